@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "composer.h"
+#include "countanswer.h"
+#include "join.h"
+
+#include <array>
+
+namespace {
+
+// What goes between the field name and the i-th value. The blanks are uneven
+// on purpose: this is the exact text the statement has always carried.
+constexpr std::array<std::string_view, 5> quotedleads = {" =  '", "  = '", " =  '", " = '", " = '"};
+constexpr std::array<std::string_view, 5> numberleads = {" = ", "  = ", " =  ", " = ", " = "};
+
+} // namespace
+
+void Composer::addcheck(std::string_view typepiece, bool quoted, Prompter &prompter)
+{
+    const std::optional<std::int16_t> count = readcount(prompter.ask("How many checks are there?"));
+    if (!count)
+        return;
+    checkcount = *count;
+    if (checkcount < 2 || checkcount > 5)
+        return;
+
+    const std::array<std::string *, 5> values = {&check1, &check2, &check3, &check4, &check5};
+    for (int i = 0; i < checkcount; ++i)
+        *values[i] = prompter.ask("Enter check");
+
+    const auto &leads = quoted ? quotedleads : numberleads;
+    const std::string_view end = quoted ? "')" : ")";
+
+    std::string text = join({fieldname, typepiece, "(", fieldlength, ") ", "CONSTRAINT ", tablename, "_", fieldname,
+                             "_", "cc ", "CHECK", " ", "(("});
+    for (int i = 0; i < checkcount; ++i) {
+        if (i == 1)
+            text += " or  (";
+        else if (i > 1)
+            text += " or (";
+        text += join({fieldname, leads[i], *values[i]});
+        if (i + 1 < checkcount)
+            text += end;
+    }
+    text += quoted ? "'))," : ")),";
+    pending = std::move(text);
+}

@@ -1,0 +1,38 @@
+# Shared by the scripts in this folder; source it, don't run it.
+set -euo pipefail
+
+TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Everything the build, the tests and the window need, from Debian's archive.
+PACKAGES=(
+    cmake g++ make pkg-config
+    libgtest-dev libbenchmark-dev libsqlite3-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    xvfb xauth x11-utils xdotool
+    fonts-liberation2 fonts-inter fonts-cherrybomb fonts-roboto-slab
+)
+
+# Installs whatever of the given packages is missing, and nothing else.
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures once, then builds incrementally into the given folder.
+build() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$TOP" -B "$dir" "$@"
+    fi
+    cmake --build "$dir" --parallel "$(nproc)"
+}
