@@ -9,7 +9,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth x11-utils xdotool
-    fonts-liberation2 fonts-inter fonts-cherrybomb fonts-roboto-slab
+    fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
 
 # Installs whatever of the given packages is missing, and nothing else.

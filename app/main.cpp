@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tabwright"));
+    QApplication::setDesktopFileName(QStringLiteral("tabwright"));
+
+    Form1 window;
+    QApplication::setWindowIcon(window.windowIcon());
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "form1.h"
+#include "checkbox.h"
+#include "exitpicture.h"
+#include "fonts.h"
+#include "pushbutton.h"
+#include "title.h"
+#include "transcriptbox.h"
+#include "twips.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+template <typename Control>
+Control *place(Control *control, const char *name, const QRect &geometry)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+PushButton *button(const QString &caption, const char *name, const QRect &geometry, QWidget *parent)
+{
+    auto *b = place(new PushButton(caption, parent), name, geometry);
+    b->setFont(franklinGothicDemi());
+    b->setAutoDefault(false);
+    return b;
+}
+
+CheckBox *checkbox(const QString &caption, const char *name, const QRect &geometry, QWidget *parent)
+{
+    auto *c = place(new CheckBox(caption, parent), name, geometry);
+    c->setFont(franklinGothicDemi());
+    return c;
+}
+
+QLabel *label(const QString &caption, const char *name, QPoint at, const QFont &font, QWidget *parent)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(font);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QGroupBox *frame(const char *name, const QRect &geometry, QWidget *parent)
+{
+    return place(new QGroupBox(parent), name, geometry);
+}
+
+QIcon cardBoxIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/cardbox-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      Text1(new TranscriptBox(this)), m_prompter(this), m_transcript(Text1)
+{
+    installFontSubstitutes();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(applicationTitle());
+    setWindowIcon(cardBoxIcon());
+    setFixedSize(11985 / twipsPerPixel, 7170 / twipsPerPixel);
+
+    // Made back to front, so later controls are drawn over earlier ones;
+    // Text1, made first of all, lies under the picture in its corner.
+    place(Text1, "Text1", twips(4920, 120, 6855, 6975));
+    Text1->setFont(arial());
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setTabChangesFocus(true);
+    QPalette transcriptColours = Text1->palette();
+    transcriptColours.setColor(QPalette::Text, QColor(255, 0, 0));
+    transcriptColours.setColor(QPalette::Base, QColor(0, 0, 0));
+    Text1->setPalette(transcriptColours);
+
+    Picture1 = place(new ExitPicture(this), "Picture1", twips(10200, 5280, 1455, 1695));
+
+    Label1 = label(QStringLiteral("Tabwright"), "Label1", twips(120, 240, 0, 0).topLeft(), rockwellCondensed(), this);
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label1->setPalette(blue);
+    Label2 = label(QStringLiteral("Version 1.0"), "Label2", twips(2040, 120, 0, 0).topLeft(), ravie(), this);
+    Label3 = label(QStringLiteral("Coded by Merrowby"), "Label3", twips(2040, 480, 0, 0).topLeft(), ravie(), this);
+
+    cmdmakenew = button(tr("&Make New Table"), "cmdmakenew", twips(120, 1200, 1575, 975), this);
+
+    Frame1 = frame("Frame1", twips(0, 2760, 1455, 1575), this);
+    optpk = checkbox(tr("&Primary Key"), "optpk", twips(120, 240, 1215, 495), Frame1);
+    optfk = checkbox(tr("&Foreign Key"), "optfk", twips(120, 840, 1215, 495), Frame1);
+
+    Frame2 = frame("Frame2", twips(1560, 2760, 1695, 2655), this);
+    optchar = checkbox(tr("&Char"), "optchar", twips(240, 240, 1215, 495), Frame2);
+    optvar = checkbox(tr("&Varchar2"), "optvar", twips(240, 840, 1215, 495), Frame2);
+    optnumber = checkbox(tr("&Number"), "optnumber", twips(240, 1440, 1215, 495), Frame2);
+    optdate = checkbox(tr("&Date"), "optdate", twips(240, 2040, 1215, 495), Frame2);
+
+    Frame3 = frame("Frame3", twips(3360, 2760, 1455, 1575), this);
+    optnull = checkbox(tr("Not &Null"), "optnull", twips(3480, 3000, 1215, 495), this);
+    optcheck = checkbox(tr("Check"), "optcheck", twips(3480, 3600, 1215, 495), this);
+
+    cmdadd = button(tr("&Add to statement"), "cmdadd", twips(120, 6000, 1455, 975), this);
+    cmdaddfield = button(tr("Add &field"), "cmdaddfield", twips(1680, 6000, 1455, 975), this);
+    cmdcomp = button(tr("Composite Primary Key"), "cmdcomp", twips(3240, 6000, 1455, 975), this);
+
+    // Tab order follows the classic tab indexes; frames, labels and the picture take no focus.
+    Picture1->setFocusPolicy(Qt::NoFocus);
+    QWidget *const order[] = {Text1, cmdmakenew, cmdadd, cmdaddfield, optpk, optfk, optnumber,
+                              optvar, optchar, optdate, optnull, optcheck, cmdcomp};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    Text1->setFocus();
+
+    connect(cmdmakenew, &QPushButton::clicked, this, [this] { m_composer.makenewtable(m_prompter); });
+    connect(cmdadd, &QPushButton::clicked, this, [this] { m_composer.addtostatement(m_transcript); });
+    connect(cmdaddfield, &QPushButton::clicked, this, [this] { m_composer.addfield(options(), m_prompter); });
+    connect(cmdcomp, &QPushButton::clicked, this, [this] { m_composer.compositekey(m_prompter); });
+    connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });
+}
+
+FieldOptions Form1::options() const
+{
+    FieldOptions o;
+    o.optchar = optchar->isChecked();
+    o.optvar = optvar->isChecked();
+    o.optnumber = optnumber->isChecked();
+    o.optdate = optdate->isChecked();
+    o.optnull = optnull->isChecked();
+    o.optpk = optpk->isChecked();
+    o.optfk = optfk->isChecked();
+    o.optcheck = optcheck->isChecked();
+    return o;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "promptdialog.h"
+#include "title.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <limits>
+
+PromptDialog::PromptDialog(const QString &message, QWidget *parent)
+    : QDialog(parent), m_message(new QLabel(message, this)), m_entry(new QLineEdit(this))
+{
+    setWindowTitle(applicationTitle());
+    setObjectName(QStringLiteral("prompt"));
+
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setBuddy(m_entry);
+    // A line edit cuts text at 32767 characters by default; a long paste must arrive whole.
+    m_entry->setMaxLength(std::numeric_limits<int>::max());
+    m_entry->setAccessibleName(message);
+    m_entry->setMinimumWidth(320);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_message);
+    layout->addWidget(m_entry);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_entry->setFocus();
+}
+
+QString PromptDialog::answer() const
+{
+    return m_entry->text();
+}
+
+std::string WindowPrompter::ask(const std::string &message)
+{
+    PromptDialog dialog(QString::fromStdString(message), m_owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.answer().toStdString();
+}

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "transcriptbox.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Char format property on a stand-in U+2028 holding the character it replaces.
+constexpr int originalCharacter = QTextFormat::UserProperty + 1;
+
+#ifdef Q_OS_WIN
+constexpr QStringView platformLineBreak = u"\r\n";
+#else
+constexpr QStringView platformLineBreak = u"\n";
+#endif
+
+// Characters QTextCursor::insertText would turn into a paragraph break.
+bool breaksParagraph(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
+           c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+void insertContents(QTextCursor &cursor, QStringView text)
+{
+    const QTextCharFormat plain;
+    qsizetype run = 0;
+    auto flush = [&](qsizetype end) {
+        if (end > run)
+            cursor.insertText(text.mid(run, end - run).toString(), plain);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!breaksParagraph(c))
+            continue;
+        flush(i);
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            cursor.insertBlock(cursor.blockFormat(), plain);
+            ++i;
+        } else {
+            QTextCharFormat standIn;
+            standIn.setProperty(originalCharacter, int(c.unicode()));
+            cursor.insertText(QString(QChar::LineSeparator), standIn);
+        }
+        run = i + 1;
+    }
+    flush(text.size());
+}
+
+} // namespace
+
+TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    // Typing next to a stand-in must not inherit its mark.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetStandInFormat);
+}
+
+void TranscriptBox::forgetStandInFormat()
+{
+    QTextCharFormat format = currentCharFormat();
+    if (format.hasProperty(originalCharacter)) {
+        format.clearProperty(originalCharacter);
+        setCurrentCharFormat(format);
+    }
+}
+
+QString TranscriptBox::contents() const
+{
+    return contents(0, document()->characterCount() - 1, u"\r\n");
+}
+
+bool TranscriptBox::isEmpty() const
+{
+    return document()->isEmpty();
+}
+
+void TranscriptBox::setContents(QStringView text)
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    insertContents(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TranscriptBox::appendContents(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    insertContents(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+// Reads document positions [from, to): paragraph ends become lineBreak, a
+// stand-in becomes the character it replaces, and a line separator the user
+// typed (Shift+Enter) becomes lineBreak too.
+QString TranscriptBox::contents(int from, int to, QStringView lineBreak) const
+{
+    QString out;
+    const QTextDocument *doc = document();
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = qMax(from, fragment.position());
+            const int end = qMin(to, fragment.position() + fragment.length());
+            if (start >= end)
+                continue;
+            const QString text = fragment.text().mid(start - fragment.position(), end - start);
+            const QVariant original = fragment.charFormat().property(originalCharacter);
+            for (QChar c : text) {
+                if (c != QChar::LineSeparator)
+                    out += c;
+                else if (original.isValid())
+                    out += QChar(char16_t(original.toInt()));
+                else
+                    out += lineBreak;
+            }
+        }
+        const int paragraphEnd = block.position() + block.length() - 1;
+        if (paragraphEnd >= from && paragraphEnd < to && block.next().isValid())
+            out += lineBreak;
+    }
+    return out;
+}
+
+QMimeData *TranscriptBox::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    auto *data = new QMimeData;
+    data->setText(contents(selection.selectionStart(), selection.selectionEnd(), platformLineBreak));
+    return data;
+}
