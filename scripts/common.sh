@@ -8,7 +8,7 @@ PACKAGES=(
     cmake g++ make pkg-config
     libgtest-dev libbenchmark-dev libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    xvfb xauth x11-utils xdotool
+    xvfb xauth x11-utils xdotool openbox
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
 

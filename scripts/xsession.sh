@@ -1,0 +1,47 @@
+# Starts a private X server with a window manager; source it, then call start_xsession.
+# Sets DISPLAY and stops everything it started when the calling script exits.
+
+XSESSION_PIDS=()
+
+stop_xsession() {
+    local pid
+    for pid in "${XSESSION_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "${XSESSION_DIR:-}"
+}
+
+# Returns non-zero when no X server can be started here.
+start_xsession() {
+    command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null || return 1
+    XSESSION_DIR=$(mktemp -d)
+    trap stop_xsession EXIT
+    Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$XSESSION_DIR/display" 2>"$XSESSION_DIR/xvfb.log" &
+    XSESSION_PIDS+=($!)
+    local i
+    for i in $(seq 100); do
+        [ -s "$XSESSION_DIR/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$XSESSION_DIR/display" ] || return 1
+    export DISPLAY=":$(cat "$XSESSION_DIR/display")"
+    export XDG_RUNTIME_DIR=$XSESSION_DIR
+    openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >/dev/null 2>&1 &
+    XSESSION_PIDS+=($!)
+    for i in $(seq 50); do
+        xdotool search --class openbox >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    return 0
+}
+
+# Prints the id of the visible window with this exact title, waiting up to 20 seconds.
+wait_for_window() {
+    local title=$1 id i
+    for i in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// The exit picture and the close box end the event loop at once, asking nothing.
+#include "form1.h"
+
+#include <QTest>
+#include <QTimer>
+
+class ExitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pictureEndsTheProgram();
+    void closeBoxEndsTheProgram();
+    void clickElsewhereDoesNot();
+
+private:
+    // Runs the application's event loop with a watchdog; returns its exit code.
+    static int runEventLoop()
+    {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+        return QApplication::exec();
+    }
+};
+
+void ExitTest::pictureEndsTheProgram()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTimer::singleShot(0, &form, [&form] {
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("Picture1")), Qt::LeftButton, {}, QPoint(50, 60));
+    });
+    QCOMPARE(runEventLoop(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void ExitTest::closeBoxEndsTheProgram()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTimer::singleShot(0, &form, [&form] { form.windowHandle()->close(); });
+    QCOMPARE(runEventLoop(), 0);
+    QVERIFY(!form.isVisible());
+}
+
+void ExitTest::clickElsewhereDoesNot()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTimer::singleShot(0, &form, [&form] {
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("Text1")), Qt::LeftButton, {}, QPoint(300, 400));
+        QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+    });
+    QCOMPARE(runEventLoop(), 7);
+}
+
+int runExitTest(int argc, char **argv)
+{
+    ExitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_exit.moc"
