@@ -22,6 +22,9 @@ Exchange reference(const std::string &t) { return {"Which table will it referenc
 Exchange howmany(const std::string &n) { return {"How many checks are there?", n}; }
 Exchange check(const std::string &v) { return {"Enter check", v}; }
 
+// Named in test output by its name, not by its bytes.
+void PrintTo(const FieldCase &c, std::ostream *os) { *os << c.name; }
+
 class AddField : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(AddField, AsksExactlyTheNeededQuestionsAndBuildsTheDefinition)

@@ -18,6 +18,9 @@ Exchange first(const std::string &k) { return {"Enter first key field", k}; }
 Exchange second(const std::string &k) { return {"Enter second key field", k}; }
 Exchange third(const std::string &k) { return {"Enter third primary key", k}; }
 
+// Named in test output by its name, not by its bytes.
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+
 class CompositeKey : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(CompositeKey, ClosesTheStatementWithTheKeyLine)

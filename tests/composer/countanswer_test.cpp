@@ -13,6 +13,11 @@ struct CountCase {
     std::optional<int> count;
 };
 
+void PrintTo(const CountCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(c.answer);
+}
+
 class ReadCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ReadCount, ReadsOnlyWholeSixteenBitNumbers)

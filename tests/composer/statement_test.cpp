@@ -52,6 +52,9 @@ struct AddCase {
     std::string after;
 };
 
+// Named in test output by its name, not by its bytes.
+void PrintTo(const AddCase &c, std::ostream *os) { *os << c.name; }
+
 class AddToStatement : public testing::TestWithParam<AddCase> {};
 
 TEST_P(AddToStatement, AppendsPendingAsANewLine)
