@@ -79,7 +79,6 @@ Form1::Form1(QWidget *parent)
     // Text1, made first of all, lies under the picture in its corner.
     place(Text1, "Text1", twips(4920, 120, 6855, 6975));
     Text1->setFont(arial());
-    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);

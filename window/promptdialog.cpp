@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
 #include "title.h"
+#include "utf8.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -45,5 +46,5 @@ std::string WindowPrompter::ask(const std::string &message)
     PromptDialog dialog(QString::fromStdString(message), m_owner);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.answer().toStdString();
+    return toUtf8(dialog.answer());
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "texttranscript.h"
 #include "transcriptbox.h"
+#include "utf8.h"
 
 std::string TextTranscript::text() const
 {
-    return m_box->contents().toStdString();
+    return toUtf8(m_box->contents());
 }
 
 void TextTranscript::settext(const std::string &text)

@@ -2,6 +2,7 @@
 #include "transcriptbox.h"
 
 #include <QMimeData>
+#include <QTextBoundaryFinder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,10 +51,32 @@ void insertContents(QTextCursor &cursor, QStringView text)
     flush(text.size());
 }
 
+// Qt looks for a word boundary to the end of each unbreakable run on every
+// line it wraps, so a long enough run makes word wrapping quadratic.
+constexpr qsizetype longestWrappedWord = 1000;
+
+bool hasLongUnbreakableRun(QStringView text)
+{
+    if (text.size() <= longestWrappedWord)
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), int(text.size()));
+    qsizetype last = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
+        if (next - last > longestWrappedWord)
+            return true;
+        last = next;
+    }
+    return text.size() - last > longestWrappedWord;
+}
+
 } // namespace
 
 TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
 {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Without scroll bars a word wider than the box must break too, or its end is out of sight.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
     // Typing next to a stand-in must not inherit its mark.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetStandInFormat);
 }
@@ -77,8 +100,26 @@ bool TranscriptBox::isEmpty() const
     return document()->isEmpty();
 }
 
+// A very long word switches the box to wrapping anywhere, which stays fast
+// at any length; the box goes back to word wrapping when it is refilled.
+void TranscriptBox::fitWrapping(QStringView added, bool replacing)
+{
+    if (hasLongUnbreakableRun(added))
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    else if (replacing)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TranscriptBox::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText())
+        fitWrapping(source->text(), false);
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
 void TranscriptBox::setContents(QStringView text)
 {
+    fitWrapping(text, true);
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -93,6 +134,7 @@ void TranscriptBox::appendContents(QStringView text)
 {
     if (text.isEmpty())
         return;
+    fitWrapping(text, false);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();

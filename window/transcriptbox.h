@@ -25,8 +25,10 @@ public:
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void fitWrapping(QStringView added, bool replacing);
     QString contents(int from, int to, QStringView lineBreak) const;
     void forgetStandInFormat();
 };

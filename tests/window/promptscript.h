@@ -10,11 +10,21 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 #include <utility>
 #include <vector>
+
+// The offscreen platform warns on every fixed-size dialog it shows; call from
+// initTestCase(), after QTest has installed its own message handler.
+inline void quietOffscreenSizeHints()
+{
+    static QtMessageHandler next = nullptr;
+    next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+            next(type, context, message);
+    });
+}
 
 // Answers the window's real modal prompts as a user would: it waits for each
 // prompt to open, reads its message, types the answer and presses OK, or
@@ -26,15 +36,11 @@ public:
         std::optional<QString> answer;
     };
 
-    explicit PromptScript(std::vector<Step> steps = {}) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &PromptScript::poll);
-        m_timer.start();
-    }
+    explicit PromptScript(std::vector<Step> steps = {}) : m_steps(std::move(steps)) { qApp->installEventFilter(this); }
+    ~PromptScript() override { stop(); }
 
     // Only one script may answer at a time: stop it once its button press is over.
-    void stop() { m_timer.stop(); }
+    void stop() { qApp->removeEventFilter(this); }
 
     void add(const QString &question, std::optional<QString> answer) { m_steps.push_back({question, std::move(answer)}); }
 
@@ -53,13 +59,25 @@ public:
         return questions;
     }
 
-private:
-    void poll()
+protected:
+    // Answers each prompt as soon as its own event loop runs.
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_current)
+        if (event->type() == QEvent::Show && watched->inherits("QDialog")) {
+            QPointer<QWidget> dialog = static_cast<QWidget *>(watched);
+            QMetaObject::invokeMethod(this, [this, dialog] { if (dialog) answer(dialog); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void answer(QWidget *modal)
+    {
+        if (modal != QApplication::activeModalWidget()) {
+            m_problems << QStringLiteral("a prompt opened that is not modal");
+            modal->close();
             return;
-        m_current = modal;
+        }
         auto *label = modal->findChild<QLabel *>();
         auto *entry = modal->findChild<QLineEdit *>();
         auto *buttons = modal->findChild<QDialogButtonBox *>();
@@ -119,7 +137,5 @@ private:
     QStringList m_asked;
     QStringList m_titles;
     QStringList m_problems;
-    QPointer<QWidget> m_current; // a new prompt may reuse the old one's address
-    QTimer m_timer;
     int m_typingLimit = 200;
 };

@@ -17,6 +17,7 @@
 class ComposeTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { quietOffscreenSizeHints(); }
     void init();
     void cleanup();
     void wholeStatementForEmp();

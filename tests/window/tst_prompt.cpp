@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 class PromptTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { quietOffscreenSizeHints(); }
     void okGivesTheTypedText();
     void cancelAndCloseGiveEmptyText();
     void longPasteArrivesWhole();
