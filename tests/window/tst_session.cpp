@@ -19,10 +19,12 @@ public:
     std::string ask(const std::string &message) override
     {
         asked.push_back(message);
-        return next < answers.size() ? answers[next++] : std::string();
+        given.push_back(next < answers.size() ? answers[next++] : std::string());
+        return given.back();
     }
     std::vector<std::string> answers;
     std::vector<std::string> asked;
+    std::vector<std::string> given;
     std::size_t next = 0;
 };
 
@@ -66,6 +68,7 @@ void SessionTest::fiveThousandColumns()
                             random.bounded(2) ? "3" : "DEPT", "2", "A'" + std::to_string(column), "B", "3", "7", "8",
                             "9"};
         prompter.asked.clear();
+        prompter.given.clear();
         prompter.next = 0;
         alone.addfield(o, prompter);
         expected += (expected.empty() ? "" : "\r\n") + alone.pending;
@@ -73,7 +76,7 @@ void SessionTest::fiveThousandColumns()
 
         PromptScript script;
         for (std::size_t i = 0; i < prompter.asked.size(); ++i)
-            script.add(QString::fromStdString(prompter.asked[i]), QString::fromStdString(prompter.answers[i]));
+            script.add(QString::fromStdString(prompter.asked[i]), QString::fromStdString(prompter.given[i]));
         for (int i = 0; i < 8; ++i)
             boxes[i]->setChecked(*flags[i]);
         QTest::mouseClick(addfield, Qt::LeftButton);

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Start-up time and memory of Tabwright against a bare Qt window of the same
+# size with one text box, measured from outside on one private X server:
+#   bench/startup.sh [runs] [build folder]     (defaults: 15, build)
+# Each run spawns the program, waits for the X server to report its window
+# mapped, waits a moment for the first paint, reads its resident memory and
+# ends it. The two programs alternate so that both see the same machine.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+runs=${1:-15}
+build=$(realpath "${2:-$top/build}")
+programs=("$build/tabwright" "$build/bench/baseline_window")
+
+dir=$(mktemp -d)
+cleanup() { kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"; }
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$dir/display")"
+export XDG_RUNTIME_DIR=$dir
+unset QT_QPA_PLATFORM
+
+# Every window mapped on the root window shows up here as a MapNotify line.
+mkfifo "$dir/events"
+stdbuf -oL xev -root -event substructure >"$dir/events" &
+exec 4<"$dir/events"
+sleep 0.5
+
+# Prints "milliseconds-to-map resident-kB" for one start of $1.
+measure() {
+    local start line pid rss
+    start=$EPOCHREALTIME
+    "$1" &
+    pid=$!
+    while read -r -t 20 line <&4; do
+        case $line in MapNotify*) break ;; esac
+    done
+    local mapped=$EPOCHREALTIME
+    sleep 0.5
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    # Drain the unmap and destroy events of this run.
+    while read -r -t 0.2 line <&4; do :; done
+    awk -v a="$start" -v b="$mapped" -v r="$rss" 'BEGIN { printf "%.1f %d\n", (b - a) * 1000, r }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One unmeasured start of each warms the file cache.
+for p in "${programs[@]}"; do measure "$p" >/dev/null; done
+for i in $(seq "$runs"); do
+    for p in "${programs[@]}"; do
+        echo "$(basename "$p") $(measure "$p")" >>"$dir/results"
+    done
+done
+
+for name in tabwright baseline_window; do
+    grep "^$name " "$dir/results" | awk '{print $2}' | median >"$dir/$name.time"
+    grep "^$name " "$dir/results" | awk '{print $3}' | median >"$dir/$name.rss"
+done
+awk -v runs="$runs" \
+    -v tt="$(cat "$dir/tabwright.time")" -v bt="$(cat "$dir/baseline_window.time")" \
+    -v tr="$(cat "$dir/tabwright.rss")" -v br="$(cat "$dir/baseline_window.rss")" 'BEGIN {
+    printf "median over %d runs each        start-up to mapped   resident memory\n", runs
+    printf "  tabwright                    %8.1f ms          %8d kB\n", tt, tr
+    printf "  bare window with a text box  %8.1f ms          %8d kB\n", bt, br
+    printf "  ratio                        %8.2f             %8.2f\n", tt / bt, tr / br
+}'
