@@ -3,8 +3,9 @@
 
 #include <QFont>
 
-// The window asks for its fonts by their classic names; where a family is
-// not installed, Qt falls back to the free look-alike registered here.
+// The window's fonts go by their classic names; where a family is not
+// installed, the free look-alike registered here as its substitute is used.
+// Call installFontSubstitutes() before asking for any of them.
 void installFontSubstitutes();
 
 QFont franklinGothicDemi();

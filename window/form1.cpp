@@ -57,7 +57,7 @@ QGroupBox *frame(const char *name, const QRect &geometry, QWidget *parent)
 QIcon cardBoxIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/images/cardbox-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -6,6 +6,7 @@
 #include "pushbutton.h"
 #include "transcriptbox.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
@@ -106,7 +107,9 @@ void LayoutTest::control()
         QCOMPARE(w->geometry(), geometry);
     QCOMPARE(captionOf(w), caption);
     if (!family.isEmpty()) {
-        QCOMPARE(w->font().family(), family);
+        // The classic family where it is installed, otherwise its registered look-alike.
+        const QString installed = QFontDatabase::hasFamily(family) ? family : QFont::substitute(family);
+        QCOMPARE(w->font().family().toLower(), installed.toLower());
         QCOMPARE(w->font().pointSizeF(), points);
         QVERIFY2(w->font().weight() == QFont::Normal, "fonts are requested at regular weight");
     }
@@ -129,9 +132,9 @@ void LayoutTest::captionFits()
 
     // A missing font package shows up as Qt's last-resort fallback.
     const QString shown = QFontInfo(w->font()).family();
-    const QStringList expected = {family, QStringLiteral("Roboto Condensed Medium"), QStringLiteral("Liberation Sans"),
-                                  QStringLiteral("Cherry Bomb"), QStringLiteral("Roboto Slab")};
-    QVERIFY2(expected.contains(shown), qPrintable(QStringLiteral("shown in %1").arg(shown)));
+    const QString installed = QFontDatabase::hasFamily(family) ? family : QFont::substitute(family);
+    QCOMPARE(shown.toLower(), installed.toLower());
+    QVERIFY2(QFontDatabase::hasFamily(installed), qPrintable(installed));
 
     if (auto *button = qobject_cast<PushButton *>(w)) {
         const QRect room = button->captionRect();
