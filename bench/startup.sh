@@ -15,7 +15,14 @@ dir=$(mktemp -d)
 cleanup() { kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"; }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+# With two or more cores the X server and the measured program get one each,
+# so neither waits for the other's core and runs vary less.
+xcpu=() pcpu=()
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
+    xcpu=(taskset -c 0) pcpu=(taskset -c 1)
+fi
+
+"${xcpu[@]}" Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$dir/display")"
 export XDG_RUNTIME_DIR=$dir
@@ -31,7 +38,7 @@ sleep 0.5
 measure() {
     local start line pid rss
     start=$EPOCHREALTIME
-    "$1" &
+    "${pcpu[@]}" "$1" &
     pid=$!
     while read -r -t 20 line <&4; do
         case $line in MapNotify*) break ;; esac
