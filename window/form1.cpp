@@ -78,6 +78,9 @@ Form1::Form1(QWidget *parent)
     // Made back to front, so later controls are drawn over earlier ones;
     // Text1, made first of all, lies under the picture in its corner.
     place(Text1, "Text1", twips(4920, 120, 6855, 6975));
+    Text1->setAccessibleName(tr("Statement"));
+    Text1->setAccessibleDescription(tr("The CREATE TABLE statement being built, one generated piece per line; "
+                                       "edit and copy it like any text."));
     Text1->setFont(arial());
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,6 +91,8 @@ Form1::Form1(QWidget *parent)
     Text1->setPalette(transcriptColours);
 
     Picture1 = place(new ExitPicture(this), "Picture1", twips(10200, 5280, 1455, 1695));
+    Picture1->setAccessibleName(tr("Exit"));
+    Picture1->setAccessibleDescription(tr("A silver dragon; clicking it ends Tabwright."));
 
     Label1 = label(QStringLiteral("Tabwright"), "Label1", twips(120, 240, 0, 0).topLeft(), rockwellCondensed(), this);
     QPalette blue = Label1->palette();
@@ -99,16 +104,19 @@ Form1::Form1(QWidget *parent)
     cmdmakenew = button(tr("&Make New Table"), "cmdmakenew", twips(120, 1200, 1575, 975), this);
 
     Frame1 = frame("Frame1", twips(0, 2760, 1455, 1575), this);
+    Frame1->setAccessibleName(tr("Key"));
     optpk = checkbox(tr("&Primary Key"), "optpk", twips(120, 240, 1215, 495), Frame1);
     optfk = checkbox(tr("&Foreign Key"), "optfk", twips(120, 840, 1215, 495), Frame1);
 
     Frame2 = frame("Frame2", twips(1560, 2760, 1695, 2655), this);
+    Frame2->setAccessibleName(tr("Type"));
     optchar = checkbox(tr("&Char"), "optchar", twips(240, 240, 1215, 495), Frame2);
     optvar = checkbox(tr("&Varchar2"), "optvar", twips(240, 840, 1215, 495), Frame2);
     optnumber = checkbox(tr("&Number"), "optnumber", twips(240, 1440, 1215, 495), Frame2);
     optdate = checkbox(tr("&Date"), "optdate", twips(240, 2040, 1215, 495), Frame2);
 
     Frame3 = frame("Frame3", twips(3360, 2760, 1455, 1575), this);
+    Frame3->setAccessibleName(tr("Constraints"));
     optnull = checkbox(tr("Not &Null"), "optnull", twips(3480, 3000, 1215, 495), this);
     optcheck = checkbox(tr("Check"), "optcheck", twips(3480, 3600, 1215, 495), this);
 

@@ -44,6 +44,9 @@ public:
 
     void add(const QString &question, std::optional<QString> answer) { m_steps.push_back({question, std::move(answer)}); }
 
+    // Answer with the keyboard alone: type into the focused entry, Enter for OK, Escape for Cancel.
+    void setKeyboardOnly(bool on) { m_keyboardOnly = on; }
+
     // How long answers are typed key by key; longer ones are pasted.
     void setTypingLimit(int characters) { m_typingLimit = characters; }
 
@@ -94,6 +97,17 @@ private:
         const Step &step = m_steps[m_next++];
         if (!entry->text().isEmpty())
             m_problems << QStringLiteral("prompt \"%1\" did not start empty").arg(label->text());
+        if (m_keyboardOnly) {
+            // Keys reach the prompt's focus widget once it is the active window; the
+            // offscreen platform does not activate new windows, so send them there.
+            QWidget *focus = modal->focusWidget();
+            if (focus != entry)
+                m_problems << QStringLiteral("prompt \"%1\" opened without focus in its entry").arg(label->text());
+            if (step.answer)
+                type(entry, *step.answer);
+            QTest::keyClick(focus ? focus : modal, step.answer ? Qt::Key_Return : Qt::Key_Escape);
+            return;
+        }
         if (!step.answer) {
             buttons->button(QDialogButtonBox::Cancel)->click();
             return;
@@ -138,4 +152,5 @@ private:
     QStringList m_titles;
     QStringList m_problems;
     int m_typingLimit = 200;
+    bool m_keyboardOnly = false;
 };

@@ -228,15 +228,36 @@ void LayoutTest::picture()
     QCOMPARE(picture->cursor().shape(), Qt::CrossCursor);
     QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
 
-    // The drawing is 102 x 116 and drawn unscaled from the top left, so the
-    // control shows it clipped: compare against the image itself.
+    // The drawing is 102 x 116 logical pixels, drawn unscaled from the top left
+    // and so clipped by the control; on a high-density screen the double-size
+    // drawing is used, so the picture stays sharp.
     const QImage drawing(QStringLiteral(":/images/dragon.png"));
+    const QImage large(QStringLiteral(":/images/dragon@2x.png"));
     QCOMPARE(drawing.size(), QSize(102, 116));
-    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), QSize(97, 113));
-    const QImage expected = drawing.copy(0, 0, 97, 113).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, expected);
+    QCOMPARE(large.size(), QSize(204, 232));
     QCOMPARE(drawing.pixelColor(0, 0), QColor(0, 0, 0));
+
+    const qreal ratio = picture->devicePixelRatioF();
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), (QSizeF(97, 113) * ratio).toSize());
+    if (ratio == 1.0 || ratio == 2.0) {
+        const QImage &source = ratio == 1.0 ? drawing : large;
+        QCOMPARE(shown, source.copy(QRect(QPoint(0, 0), shown.size())).convertToFormat(QImage::Format_RGB32));
+    } else {
+        // Between the two: closer to the large drawing scaled down than to the small one scaled up.
+        const QSize full = (QSizeF(102, 116) * ratio).toSize();
+        auto distance = [&shown](const QImage &source, const QSize &full) {
+            const QImage scaled = source.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                      .copy(QRect(QPoint(0, 0), shown.size()))
+                                      .convertToFormat(QImage::Format_RGB32);
+            qint64 sum = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    sum += qAbs(qGray(shown.pixel(x, y)) - qGray(scaled.pixel(x, y)));
+            return sum;
+        };
+        QVERIFY(distance(large, full) < distance(drawing, full));
+    }
 }
 
 void LayoutTest::checkBoxTogglesAnywhere_data()

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: MIT
+// What assistive technology sees, and the whole window driven by keyboard alone.
+#include "form1.h"
+#include "promptdialog.h"
+#include "promptscript.h"
+#include "transcriptbox.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class AccessTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { quietOffscreenSizeHints(); }
+    void init();
+    void cleanup() { m_form.reset(); }
+    void controlIsNamed_data();
+    void controlIsNamed();
+    void transcriptIsDescribed();
+    void promptIsALabelledDialog();
+    void checkBoxesToggleThroughTheirAction();
+    void keyboardAloneComposesAStatement();
+
+private:
+    QWidget *control(const char *name) { return m_form->findChild<QWidget *>(QLatin1String(name)); }
+    // Presses a key on whatever has the window's focus, as a user would. A
+    // window manager gives the window back its activation when a prompt
+    // closes; the offscreen platform leaves that to the program.
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        if (!m_form->isActiveWindow()) {
+            m_form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        }
+        QTest::keyClick(m_form->focusWidget(), k, m);
+    }
+    // Alt+letter until the named control has the focus: shared access keys cycle.
+    bool focusByAccessKey(Qt::Key letter, const char *name);
+    std::unique_ptr<Form1> m_form;
+};
+
+void AccessTest::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void AccessTest::controlIsNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    const struct {
+        const char *control, *name;
+        QAccessible::Role role;
+    } rows[] = {
+        {"cmdmakenew", "Make New Table", QAccessible::Button},
+        {"cmdadd", "Add to statement", QAccessible::Button},
+        {"cmdaddfield", "Add field", QAccessible::Button},
+        {"cmdcomp", "Composite Primary Key", QAccessible::Button},
+        {"optchar", "Char", QAccessible::CheckBox},
+        {"optvar", "Varchar2", QAccessible::CheckBox},
+        {"optnumber", "Number", QAccessible::CheckBox},
+        {"optdate", "Date", QAccessible::CheckBox},
+        {"optnull", "Not Null", QAccessible::CheckBox},
+        {"optpk", "Primary Key", QAccessible::CheckBox},
+        {"optfk", "Foreign Key", QAccessible::CheckBox},
+        {"optcheck", "Check", QAccessible::CheckBox},
+        {"Text1", "Statement", QAccessible::EditableText},
+        {"Label1", "Tabwright", QAccessible::StaticText},
+        {"Label2", "Version 1.0", QAccessible::StaticText},
+        {"Label3", "Coded by Merrowby", QAccessible::StaticText},
+        {"Frame1", "Key", QAccessible::Grouping},
+        {"Frame2", "Type", QAccessible::Grouping},
+        {"Frame3", "Constraints", QAccessible::Grouping},
+        {"Picture1", "Exit", QAccessible::Client},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.control) << QString::fromLatin1(r.name) << int(r.role);
+}
+
+void AccessTest::controlIsNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QWidget *w = control(QTest::currentDataTag());
+    QVERIFY(w);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(iface && iface->isValid());
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(int(iface->role()), role);
+
+    // Everything the window holds is reachable from the window's own interface.
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_form.get());
+    bool found = false;
+    for (QAccessibleInterface *i = iface; i && !found; i = i->parent())
+        found = i == top;
+    QVERIFY(found);
+}
+
+void AccessTest::transcriptIsDescribed()
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control("Text1"));
+    QVERIFY(iface->text(QAccessible::Description).contains(QLatin1String("statement being built")));
+    QVERIFY(iface->state().editable);
+    QVERIFY(iface->state().multiLine);
+}
+
+void AccessTest::promptIsALabelledDialog()
+{
+    WindowPrompter prompter(m_form.get());
+    QString role, entryName, labelledBy;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QAccessibleInterface *d = QAccessible::queryAccessibleInterface(dialog);
+        role = d->role() == QAccessible::Dialog ? QStringLiteral("dialog") : QString::number(d->role());
+        QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(dialog->findChild<QLineEdit *>());
+        entryName = entry->text(QAccessible::Name);
+        const auto labels = entry->relations(QAccessible::Label);
+        if (!labels.isEmpty())
+            labelledBy = labels.first().first->text(QAccessible::Name);
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    prompter.ask("Which table will it reference?");
+    QCOMPARE(role, QStringLiteral("dialog"));
+    QCOMPARE(entryName, QStringLiteral("Which table will it reference?"));
+    QCOMPARE(labelledBy, QStringLiteral("Which table will it reference?"));
+}
+
+void AccessTest::checkBoxesToggleThroughTheirAction()
+{
+    auto *box = m_form->findChild<QCheckBox *>(QStringLiteral("optcheck"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(box->isChecked());
+    QVERIFY(iface->state().checked);
+}
+
+bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
+{
+    for (int i = 0; i < 3; ++i) {
+        key(letter, Qt::AltModifier);
+        if (m_form->focusWidget() == control(name))
+            return true;
+    }
+    return false;
+}
+
+void AccessTest::keyboardAloneComposesAStatement()
+{
+    auto *text = m_form->findChild<TranscriptBox *>(QStringLiteral("Text1"));
+    auto checked = [this](const char *name) { return static_cast<QCheckBox *>(control(name))->isChecked(); };
+    // An access key clicks its button a moment later, as a visible press.
+    auto add = [&] {
+        const QString before = text->contents();
+        key(Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(text->contents() != before);
+    };
+    QCOMPARE(m_form->focusWidget(), control("Text1"));
+
+    PromptScript table({{"Enter table name", QStringLiteral("ENROL")}});
+    table.setKeyboardOnly(true);
+    key(Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(table.done());
+    table.stop();
+    QCOMPARE(table.asked(), table.expected());
+    add();
+
+    // Char has an access key of its own; Not Null shares N with Number, so
+    // Alt+N moves between them and Space ticks; Check has none and is one Tab further.
+    key(Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(checked("optchar"));
+    QVERIFY(focusByAccessKey(Qt::Key_N, "optnull"));
+    key(Qt::Key_Space);
+    QVERIFY(checked("optnull"));
+    key(Qt::Key_Tab);
+    QCOMPARE(m_form->focusWidget(), control("optcheck"));
+    key(Qt::Key_Space);
+    QVERIFY(checked("optcheck"));
+
+    // Add field shares F with Foreign Key.
+    PromptScript grade({{"Enter field name", QStringLiteral("GRADE")},
+                        {"Enter length", QStringLiteral("1")},
+                        {"How many checks are there?", QStringLiteral("3")},
+                        {"Enter check", QStringLiteral("A")},
+                        {"Enter check", QStringLiteral("B")},
+                        {"Enter check", QStringLiteral("C")}});
+    grade.setKeyboardOnly(true);
+    QVERIFY(focusByAccessKey(Qt::Key_F, "cmdaddfield"));
+    key(Qt::Key_Space);
+    grade.stop();
+    QCOMPARE(grade.asked(), grade.expected());
+    QVERIFY2(grade.problems().isEmpty(), qPrintable(grade.problems().join(u'\n')));
+    add();
+
+    // Composite Primary Key has no access key: it is last in the tab order.
+    PromptScript key2({{"How many fields will make up the key?", QStringLiteral("2")},
+                       {"Enter first key field", QStringLiteral("STUDENT")},
+                       {"Enter second key field", std::nullopt}});
+    key2.setKeyboardOnly(true);
+    QVERIFY(focusByAccessKey(Qt::Key_N, "optnull"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(m_form->focusWidget(), control("cmdcomp"));
+    key(Qt::Key_Space);
+    key2.stop();
+    QCOMPARE(key2.asked(), key2.expected());
+    add();
+
+    QCOMPARE(text->contents(),
+             QStringLiteral("CREATE TABLE ENROL(\r\n"
+                            "GRADE CHAR(1) CONSTRAINT ENROL_GRADE_cc CHECK ((GRADE =  'A') or  (GRADE  = 'B') or "
+                            "(GRADE =  'C')),\r\n"
+                            "CONSTRAINT ENROL_STUDENT_pk PRIMARY KEY (STUDENT, ));"));
+}
+
+int runAccessTest(int argc, char **argv)
+{
+    AccessTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_access.moc"
