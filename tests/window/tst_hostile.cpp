@@ -3,6 +3,7 @@
 // typed or pasted lands in the statement exactly, and the window keeps working.
 #include "composer.h"
 #include "form1.h"
+#include "listprompter.h"
 #include "promptscript.h"
 #include "texttranscript.h"
 #include "transcriptbox.h"
@@ -13,20 +14,6 @@
 
 #include <memory>
 
-namespace {
-
-// Gives the composer the same answers the window was given.
-class ListPrompter : public Prompter {
-public:
-    explicit ListPrompter(std::vector<std::string> answers) : m_answers(std::move(answers)) {}
-    std::string ask(const std::string &) override { return m_next < m_answers.size() ? m_answers[m_next++] : ""; }
-
-private:
-    std::vector<std::string> m_answers;
-    std::size_t m_next = 0;
-};
-
-} // namespace
 
 class HostileTest : public QObject {
     Q_OBJECT

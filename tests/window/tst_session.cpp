@@ -3,6 +3,7 @@
 // against what the composer alone makes of the same presses and answers.
 #include "composer.h"
 #include "form1.h"
+#include "listprompter.h"
 #include "promptscript.h"
 #include "texttranscript.h"
 #include "transcriptbox.h"
@@ -12,23 +13,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-namespace {
-
-class ListPrompter : public Prompter {
-public:
-    std::string ask(const std::string &message) override
-    {
-        asked.push_back(message);
-        given.push_back(next < answers.size() ? answers[next++] : std::string());
-        return given.back();
-    }
-    std::vector<std::string> answers;
-    std::vector<std::string> asked;
-    std::vector<std::string> given;
-    std::size_t next = 0;
-};
-
-} // namespace
 
 class SessionTest : public QObject {
     Q_OBJECT
@@ -64,12 +48,8 @@ void SessionTest::fiveThousandColumns()
         for (int i = 0; i < 8; ++i)
             *flags[i] = bits & (1u << i);
 
-        prompter.answers = {"COL_" + std::to_string(column), std::to_string(1 + random.bounded(30)),
-                            random.bounded(2) ? "3" : "DEPT", "2", "A'" + std::to_string(column), "B", "3", "7", "8",
-                            "9"};
-        prompter.asked.clear();
-        prompter.given.clear();
-        prompter.next = 0;
+        prompter.restart({"COL_" + std::to_string(column), std::to_string(1 + random.bounded(30)),
+                          random.bounded(2) ? "3" : "DEPT", "2", "A'" + std::to_string(column), "B", "3", "7", "8", "9"});
         alone.addfield(o, prompter);
         expected += (expected.empty() ? "" : "\r\n") + alone.pending;
         alone.pending.clear();
