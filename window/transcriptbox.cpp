@@ -11,6 +11,9 @@ namespace {
 
 // Char format property on a stand-in U+2028 holding the character it replaces.
 constexpr int originalCharacter = QTextFormat::UserProperty + 1;
+// Marks added text, so that typing straight after an add is a format change
+// for Qt's undo stack and stays an undo step of its own.
+constexpr int addedText = QTextFormat::UserProperty + 2;
 
 #ifdef Q_OS_WIN
 constexpr QStringView platformLineBreak = u"\r\n";
@@ -27,7 +30,8 @@ bool breaksParagraph(QChar c)
 
 void insertContents(QTextCursor &cursor, QStringView text)
 {
-    const QTextCharFormat plain;
+    QTextCharFormat plain;
+    plain.setProperty(addedText, true);
     qsizetype run = 0;
     auto flush = [&](qsizetype end) {
         if (end > run)
@@ -42,7 +46,7 @@ void insertContents(QTextCursor &cursor, QStringView text)
             cursor.insertBlock(cursor.blockFormat(), plain);
             ++i;
         } else {
-            QTextCharFormat standIn;
+            QTextCharFormat standIn = plain;
             standIn.setProperty(originalCharacter, int(c.unicode()));
             cursor.insertText(QString(QChar::LineSeparator), standIn);
         }
@@ -77,15 +81,16 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
     // Without scroll bars a word wider than the box must break too, or its end is out of sight.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    // Typing next to a stand-in must not inherit its mark.
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetStandInFormat);
+    // What the user types must not inherit the marks of added text.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetAddedFormat);
 }
 
-void TranscriptBox::forgetStandInFormat()
+void TranscriptBox::forgetAddedFormat()
 {
     QTextCharFormat format = currentCharFormat();
-    if (format.hasProperty(originalCharacter)) {
+    if (format.hasProperty(originalCharacter) || format.hasProperty(addedText)) {
         format.clearProperty(originalCharacter);
+        format.clearProperty(addedText);
         setCurrentCharFormat(format);
     }
 }
@@ -127,6 +132,7 @@ void TranscriptBox::setContents(QStringView text)
     insertContents(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);
+    forgetAddedFormat(); // the caret may not have moved, so no signal did it
     ensureCursorVisible();
 }
 
@@ -141,6 +147,7 @@ void TranscriptBox::appendContents(QStringView text)
     insertContents(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);
+    forgetAddedFormat(); // the caret may not have moved, so no signal did it
     ensureCursorVisible();
 }
 

@@ -30,5 +30,5 @@ protected:
 private:
     void fitWrapping(QStringView added, bool replacing);
     QString contents(int from, int to, QStringView lineBreak) const;
-    void forgetStandInFormat();
+    void forgetAddedFormat();
 };

@@ -201,7 +201,11 @@ void ComposeTest::undoRemovesExactlyTheLastAdd()
     PRESS("cmdadd");
     QCOMPARE(m_text->contents(), before + QStringLiteral("\r\nA CHAR(1) CONSTRAINT T_A_nn NOT NULL,"));
 
+    // Typing straight after the add is an undo step of its own.
     m_text->setFocus();
+    QTest::keyClicks(m_text, QStringLiteral(" -- ok"));
+    QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_text->contents(), before + QStringLiteral("\r\nA CHAR(1) CONSTRAINT T_A_nn NOT NULL,"));
     QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_text->contents(), before);
     QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
