@@ -135,6 +135,10 @@ void LayoutTest::captionFits()
     const QString installed = QFontDatabase::hasFamily(family) ? family : QFont::substitute(family);
     QCOMPARE(shown.toLower(), installed.toLower());
     QVERIFY2(QFontDatabase::hasFamily(installed), qPrintable(installed));
+    // Captions are drawn without fallback fonts, so the face itself must hold every letter.
+    const QFontMetrics metrics(w->font());
+    for (QChar c : captionOf(w))
+        QVERIFY2(metrics.inFont(c), qPrintable(QStringLiteral("no glyph for '%1'").arg(c)));
 
     if (auto *button = qobject_cast<PushButton *>(w)) {
         const QRect room = button->captionRect();
