@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What assistive technology sees, and the whole window driven by keyboard alone.
+#include "exitpicture.h"
 #include "form1.h"
 #include "promptdialog.h"
 #include "promptscript.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +28,7 @@ private slots:
     void transcriptIsDescribed();
     void promptIsALabelledDialog();
     void checkBoxesToggleThroughTheirAction();
+    void exitPictureIsPressable();
     void keyboardAloneComposesAStatement();
 
 private:
@@ -80,7 +83,7 @@ void AccessTest::controlIsNamed_data()
         {"Frame1", "Key", QAccessible::Grouping},
         {"Frame2", "Type", QAccessible::Grouping},
         {"Frame3", "Constraints", QAccessible::Grouping},
-        {"Picture1", "Exit", QAccessible::Client},
+        {"Picture1", "Exit", QAccessible::Button},
     };
     for (const auto &r : rows)
         QTest::newRow(r.control) << QString::fromLatin1(r.name) << int(r.role);
@@ -143,6 +146,17 @@ void AccessTest::checkBoxesToggleThroughTheirAction()
     iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(box->isChecked());
     QVERIFY(iface->state().checked);
+}
+
+void AccessTest::exitPictureIsPressable()
+{
+    ExitPicture picture;
+    QSignalSpy clicked(&picture, &ExitPicture::clicked);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&picture);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked.count(), 1);
 }
 
 bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
