@@ -126,14 +126,8 @@ void TranscriptBox::setContents(QStringView text)
 {
     fitWrapping(text, true);
     QTextCursor cursor(document());
-    cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    insertContents(cursor, text);
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-    forgetAddedFormat(); // the caret may not have moved, so no signal did it
-    ensureCursorVisible();
+    replaceAsOneStep(cursor, text);
 }
 
 void TranscriptBox::appendContents(QStringView text)
@@ -143,7 +137,15 @@ void TranscriptBox::appendContents(QStringView text)
     fitWrapping(text, false);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
+    replaceAsOneStep(cursor, text);
+}
+
+// Replaces the cursor's selection (or inserts at it) as one undo step, and
+// leaves the caret after the new text, in view.
+void TranscriptBox::replaceAsOneStep(QTextCursor cursor, QStringView text)
+{
     cursor.beginEditBlock();
+    cursor.removeSelectedText();
     insertContents(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);

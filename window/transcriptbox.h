@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 // The editable box the statement grows in.
 //
@@ -29,6 +30,7 @@ protected:
 
 private:
     void fitWrapping(QStringView added, bool replacing);
+    void replaceAsOneStep(QTextCursor cursor, QStringView text);
     QString contents(int from, int to, QStringView lineBreak) const;
     void forgetAddedFormat();
 };
