@@ -58,12 +58,7 @@ class MemoryTranscript : public Transcript {
 public:
     explicit MemoryTranscript(std::string text = {}) : m_text(std::move(text)) {}
     std::string text() const override { return m_text; }
-    void settext(const std::string &text) override
-    {
-        m_text = text;
-        ++settexts;
-    }
-    int settexts = 0;
+    void settext(const std::string &text) override { m_text = text; }
 
 private:
     std::string m_text;

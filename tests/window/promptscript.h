@@ -47,9 +47,6 @@ public:
     // Answer with the keyboard alone: type into the focused entry, Enter for OK, Escape for Cancel.
     void setKeyboardOnly(bool on) { m_keyboardOnly = on; }
 
-    // How long answers are typed key by key; longer ones are pasted.
-    void setTypingLimit(int characters) { m_typingLimit = characters; }
-
     QStringList asked() const { return m_asked; }
     QStringList titles() const { return m_titles; }
     QStringList problems() const { return m_problems; }
@@ -112,12 +109,15 @@ private:
             buttons->button(QDialogButtonBox::Cancel)->click();
             return;
         }
-        if (step.answer->size() <= m_typingLimit && typable(*step.answer))
+        if (step.answer->size() <= typingLimit && typable(*step.answer))
             type(entry, *step.answer);
         else
             paste(entry, *step.answer);
         buttons->button(QDialogButtonBox::Ok)->click();
     }
+
+    // Answers up to this long are typed key by key; longer ones are pasted.
+    static constexpr qsizetype typingLimit = 200;
 
     static bool typable(const QString &text)
     {
@@ -151,6 +151,5 @@ private:
     QStringList m_asked;
     QStringList m_titles;
     QStringList m_problems;
-    int m_typingLimit = 200;
     bool m_keyboardOnly = false;
 };
