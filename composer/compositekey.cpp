@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "composer.h"
 #include "countanswer.h"
-#include "join.h"
+#include "pieces.h"
+
+#include <array>
 
 // The key line also closes the table, hence the "));" at its end.
 void Composer::compositekey(Prompter &prompter)
@@ -10,16 +12,17 @@ void Composer::compositekey(Prompter &prompter)
     if (!count)
         return;
     keycount = *count;
+    if (keycount != 2 && keycount != 3)
+        return;
 
-    if (keycount == 2) {
-        key1 = prompter.ask("Enter first key field");
-        key2 = prompter.ask("Enter second key field");
-        pending = join({"CONSTRAINT ", tablename, "_", key1, "_", "pk ", "PRIMARY KEY ", "(", key1, ", ", key2, "));"});
-    } else if (keycount == 3) {
-        key1 = prompter.ask("Enter first key field");
-        key2 = prompter.ask("Enter second key field");
-        key3 = prompter.ask("Enter third primary key");
-        pending = join({"CONSTRAINT ", tablename, "_", key1, "_", "pk ", "PRIMARY KEY ", "(", key1, ", ", key2, ", ",
-                        key3, "));"});
+    // The third question is worded differently from the first two.
+    constexpr std::array<const char *, 3> questions = {"Enter first key field", "Enter second key field",
+                                                       "Enter third primary key"};
+    const std::array<std::string *, 3> keys = {&key1, &key2, &key3};
+    std::string list;
+    for (int i = 0; i < keycount; ++i) {
+        *keys[i] = prompter.ask(questions[i]);
+        list += join({i == 0 ? "" : ", ", *keys[i]});
     }
+    pending = join({"CONSTRAINT ", constraintname(tablename, key1, "pk"), " PRIMARY KEY (", list, "));"});
 }

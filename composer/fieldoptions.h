@@ -12,3 +12,16 @@ struct FieldOptions {
     bool optfk = false;
     bool optcheck = false;
 };
+
+// Each box's control name and its flag: the window reads its boxes through
+// this list, and the tests and the fuzzer tick them through it.
+struct FieldBox {
+    const char *name;
+    bool FieldOptions::*flag;
+};
+
+inline constexpr FieldBox fieldboxes[] = {
+    {"optchar", &FieldOptions::optchar}, {"optvar", &FieldOptions::optvar}, {"optnumber", &FieldOptions::optnumber},
+    {"optdate", &FieldOptions::optdate}, {"optnull", &FieldOptions::optnull}, {"optpk", &FieldOptions::optpk},
+    {"optfk", &FieldOptions::optfk},     {"optcheck", &FieldOptions::optcheck},
+};

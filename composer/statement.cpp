@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "composer.h"
-#include "join.h"
+#include "pieces.h"
 
 void Composer::makenewtable(Prompter &prompter)
 {

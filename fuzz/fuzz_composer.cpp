@@ -84,14 +84,8 @@ FieldOptions randomBoxes(FuzzedDataProvider &data)
 {
     const auto bits = data.ConsumeIntegral<std::uint8_t>();
     FieldOptions o;
-    o.optchar = bits & 1;
-    o.optvar = bits & 2;
-    o.optnumber = bits & 4;
-    o.optdate = bits & 8;
-    o.optnull = bits & 16;
-    o.optpk = bits & 32;
-    o.optfk = bits & 64;
-    o.optcheck = bits & 128;
+    for (std::size_t i = 0; i < std::size(fieldboxes); ++i)
+        o.*fieldboxes[i].flag = bits & (1u << i);
     return o;
 }
 

@@ -8,6 +8,7 @@
 #include "transcriptbox.h"
 #include "twips.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
@@ -54,6 +55,8 @@ QGroupBox *frame(const char *name, const QRect &geometry, QWidget *parent)
     return place(new QGroupBox(parent), name, geometry);
 }
 
+// Only the small sizes: the window manager's icon property is built from every
+// size an icon holds, and decoding the large ones would slow every start.
 QIcon cardBoxIcon()
 {
     QIcon icon;
@@ -117,6 +120,9 @@ Form1::Form1(QWidget *parent)
 
     Frame3 = frame("Frame3", twips(3360, 2760, 1455, 1575), this);
     Frame3->setAccessibleName(tr("Constraints"));
+    // Not Null and Check belong to the window, not to Frame3: the layout draws
+    // them in front of the frame, in window coordinates. A screen reader
+    // therefore does not find them inside the frame.
     optnull = checkbox(tr("Not &Null"), "optnull", twips(3480, 3000, 1215, 495), this);
     optcheck = checkbox(tr("Check"), "optcheck", twips(3480, 3600, 1215, 495), this);
 
@@ -142,13 +148,7 @@ Form1::Form1(QWidget *parent)
 FieldOptions Form1::options() const
 {
     FieldOptions o;
-    o.optchar = optchar->isChecked();
-    o.optvar = optvar->isChecked();
-    o.optnumber = optnumber->isChecked();
-    o.optdate = optdate->isChecked();
-    o.optnull = optnull->isChecked();
-    o.optpk = optpk->isChecked();
-    o.optfk = optfk->isChecked();
-    o.optcheck = optcheck->isChecked();
+    for (const FieldBox &box : fieldboxes)
+        o.*box.flag = findChild<QCheckBox *>(QLatin1String(box.name))->isChecked();
     return o;
 }

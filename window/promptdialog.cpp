@@ -41,6 +41,8 @@ QString PromptDialog::answer() const
     return m_entry->text();
 }
 
+// Blocks in exec() on purpose: the composer asks synchronously and goes on
+// with the answer, so the prompt must be answered before ask() returns.
 std::string WindowPrompter::ask(const std::string &message)
 {
     PromptDialog dialog(QString::fromStdString(message), m_owner);

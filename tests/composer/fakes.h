@@ -64,21 +64,21 @@ private:
     std::string m_text;
 };
 
-// "char null pk" -> those boxes ticked.
+// "char null pk" -> optchar, optnull and optpk ticked.
 inline FieldOptions ticked(const std::string &boxes)
 {
     FieldOptions o;
     std::istringstream words(boxes);
     for (std::string w; words >> w;) {
-        if (w == "char") o.optchar = true;
-        else if (w == "var") o.optvar = true;
-        else if (w == "number") o.optnumber = true;
-        else if (w == "date") o.optdate = true;
-        else if (w == "null") o.optnull = true;
-        else if (w == "pk") o.optpk = true;
-        else if (w == "fk") o.optfk = true;
-        else if (w == "check") o.optcheck = true;
-        else ADD_FAILURE() << "unknown box " << w;
+        bool known = false;
+        for (const FieldBox &box : fieldboxes) {
+            if ("opt" + w == box.name) {
+                o.*box.flag = true;
+                known = true;
+            }
+        }
+        if (!known)
+            ADD_FAILURE() << "unknown box " << w;
     }
     return o;
 }

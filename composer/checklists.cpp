@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "composer.h"
 #include "countanswer.h"
-#include "join.h"
+#include "pieces.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 5> numberleads = {" = ", "  = ", " =  ", 
 
 } // namespace
 
-void Composer::addcheck(std::string_view typepiece, bool quoted, Prompter &prompter)
+void Composer::addcheck(std::string_view type, bool quoted, Prompter &prompter)
 {
     const std::optional<std::int16_t> count = readcount(prompter.ask("How many checks are there?"));
     if (!count)
@@ -30,8 +30,7 @@ void Composer::addcheck(std::string_view typepiece, bool quoted, Prompter &promp
     const auto &leads = quoted ? quotedleads : numberleads;
     const std::string_view end = quoted ? "')" : ")";
 
-    std::string text = join({fieldname, typepiece, "(", fieldlength, ") ", "CONSTRAINT ", tablename, "_", fieldname,
-                             "_", "cc ", "CHECK", " ", "(("});
+    std::string text = join({typedcolumn(type), " CONSTRAINT ", constraintname(tablename, fieldname, "cc"), " CHECK (("});
     for (int i = 0; i < checkcount; ++i) {
         if (i == 1)
             text += " or  (";

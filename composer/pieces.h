@@ -17,3 +17,9 @@ inline std::string join(std::initializer_list<std::string_view> pieces)
         out.append(piece);
     return out;
 }
+
+// Every constraint is named table_column_kind: EMP_EMPNO_pk. Nothing is shortened.
+inline std::string constraintname(std::string_view table, std::string_view column, std::string_view kind)
+{
+    return join({table, "_", column, "_", kind});
+}
