@@ -16,11 +16,7 @@ constexpr std::array<std::string_view, 5> numberleads = {" = ", "  = ", " =  ", 
 
 void Composer::addcheck(std::string_view type, bool quoted, Prompter &prompter)
 {
-    const std::optional<std::int16_t> count = readcount(prompter.ask("How many checks are there?"));
-    if (!count)
-        return;
-    checkcount = *count;
-    if (checkcount < 2 || checkcount > 5)
+    if (!askcount(prompter, "How many checks are there?", checkcount) || checkcount < 2 || checkcount > 5)
         return;
 
     const std::array<std::string *, 5> values = {&check1, &check2, &check3, &check4, &check5};

@@ -8,11 +8,7 @@
 // The key line also closes the table, hence the "));" at its end.
 void Composer::compositekey(Prompter &prompter)
 {
-    const std::optional<std::int16_t> count = readcount(prompter.ask("How many fields will make up the key?"));
-    if (!count)
-        return;
-    keycount = *count;
-    if (keycount != 2 && keycount != 3)
+    if (!askcount(prompter, "How many fields will make up the key?", keycount) || (keycount != 2 && keycount != 3))
         return;
 
     // The third question is worded differently from the first two.

@@ -40,3 +40,11 @@ std::optional<std::int16_t> readcount(std::string_view answer)
         return std::nullopt;
     return static_cast<std::int16_t>(value);
 }
+
+bool askcount(Prompter &prompter, const std::string &question, std::int16_t &count)
+{
+    const std::optional<std::int16_t> answer = readcount(prompter.ask(question));
+    if (answer)
+        count = *answer;
+    return answer.has_value();
+}
