@@ -29,12 +29,13 @@ ensure_packages() {
     "${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures once, then builds incrementally into the given folder.
+# Configures once, then builds incrementally: build FOLDER [cmake options].
+# Builds the whole project, or the CMake project in $SOURCE when that is set.
 build() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$TOP" -B "$dir" "$@"
+        cmake -S "${SOURCE:-$TOP}" -B "$dir" "$@"
     fi
     cmake --build "$dir" --parallel "$(nproc)"
 }

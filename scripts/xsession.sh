@@ -5,9 +5,10 @@
 XSESSION_PIDS=()
 
 stop_xsession() {
-    local pid
-    for pid in "${XSESSION_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
+    local i
+    # Newest first, so that clients go before the X server they talk to.
+    for ((i = ${#XSESSION_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${XSESSION_PIDS[i]}" 2>/dev/null || true
     done
     rm -rf "${XSESSION_DIR:-}"
 }

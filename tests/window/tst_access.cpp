@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What assistive technology sees, and the whole window driven by keyboard alone.
 #include "exitpicture.h"
-#include "form1.h"
+#include "formfixture.h"
 #include "promptdialog.h"
-#include "promptscript.h"
-#include "transcriptbox.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -15,14 +13,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
+#include <optional>
 
 class AccessTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { quietOffscreenSizeHints(); }
     void init();
-    void cleanup() { m_form.reset(); }
+    void cleanup() { m_fixture.reset(); }
     void controlIsNamed_data();
     void controlIsNamed();
     void transcriptIsDescribed();
@@ -32,28 +30,30 @@ private slots:
     void keyboardAloneComposesAStatement();
 
 private:
-    QWidget *control(const char *name) { return m_form->findChild<QWidget *>(QLatin1String(name)); }
+    QWidget *control(const char *name) { return m_fixture->control(name); }
     // Presses a key on whatever has the window's focus, as a user would. A
     // window manager gives the window back its activation when a prompt
     // closes; the offscreen platform leaves that to the program.
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    [[nodiscard]] bool key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        if (!m_form->isActiveWindow()) {
-            m_form->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        Form1 *form = m_fixture->form();
+        if (!form->isActiveWindow()) {
+            form->activateWindow();
+            if (!QTest::qWaitForWindowActive(form))
+                return false;
         }
-        QTest::keyClick(m_form->focusWidget(), k, m);
+        QTest::keyClick(form->focusWidget(), k, m);
+        return true;
     }
     // Alt+letter until the named control has the focus: shared access keys cycle.
     bool focusByAccessKey(Qt::Key letter, const char *name);
-    std::unique_ptr<Form1> m_form;
+    std::optional<FormFixture> m_fixture;
 };
 
 void AccessTest::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_fixture.emplace();
+    QVERIFY(m_fixture->shown());
 }
 
 void AccessTest::controlIsNamed_data()
@@ -101,7 +101,7 @@ void AccessTest::controlIsNamed()
     QCOMPARE(int(iface->role()), role);
 
     // Everything the window holds is reachable from the window's own interface.
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_form.get());
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_fixture->form());
     bool found = false;
     for (QAccessibleInterface *i = iface; i && !found; i = i->parent())
         found = i == top;
@@ -118,7 +118,7 @@ void AccessTest::transcriptIsDescribed()
 
 void AccessTest::promptIsALabelledDialog()
 {
-    WindowPrompter prompter(m_form.get());
+    WindowPrompter prompter(m_fixture->form());
     QString role, entryName, labelledBy;
     QTimer::singleShot(0, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -139,7 +139,7 @@ void AccessTest::promptIsALabelledDialog()
 
 void AccessTest::checkBoxesToggleThroughTheirAction()
 {
-    auto *box = m_form->findChild<QCheckBox *>(QStringLiteral("optcheck"));
+    auto *box = m_fixture->control<QCheckBox>("optcheck");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
     QVERIFY(iface->state().checkable);
     QVERIFY(!iface->state().checked);
@@ -162,8 +162,9 @@ void AccessTest::exitPictureIsPressable()
 bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
 {
     for (int i = 0; i < 3; ++i) {
-        key(letter, Qt::AltModifier);
-        if (m_form->focusWidget() == control(name))
+        if (!key(letter, Qt::AltModifier))
+            return false;
+        if (m_fixture->form()->focusWidget() == control(name))
             return true;
     }
     return false;
@@ -171,64 +172,53 @@ bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
 
 void AccessTest::keyboardAloneComposesAStatement()
 {
-    auto *text = m_form->findChild<TranscriptBox *>(QStringLiteral("Text1"));
+    auto *text = m_fixture->text();
     auto checked = [this](const char *name) { return static_cast<QCheckBox *>(control(name))->isChecked(); };
     // An access key clicks its button a moment later, as a visible press.
     auto add = [&] {
         const QString before = text->contents();
-        key(Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(text->contents() != before);
+        return key(Qt::Key_A, Qt::AltModifier) && QTest::qWaitFor([&] { return text->contents() != before; });
     };
-    QCOMPARE(m_form->focusWidget(), control("Text1"));
+    QCOMPARE(m_fixture->form()->focusWidget(), control("Text1"));
 
-    PromptScript table({{"Enter table name", QStringLiteral("ENROL")}});
-    table.setKeyboardOnly(true);
-    key(Qt::Key_M, Qt::AltModifier);
-    QTRY_VERIFY(table.done());
-    table.stop();
-    QCOMPARE(table.asked(), table.expected());
-    add();
+    const Answers table = {{"Enter table name", QStringLiteral("ENROL")}};
+    QCOMPARE(answering(table, [&] { QVERIFY(key(Qt::Key_M, Qt::AltModifier)); }, Hands::Keyboard),
+             questionsOf(table));
+    QVERIFY(add());
 
     // Char has an access key of its own; Not Null shares N with Number, so
     // Alt+N moves between them and Space ticks; Check has none and is one Tab further.
-    key(Qt::Key_C, Qt::AltModifier);
+    QVERIFY(key(Qt::Key_C, Qt::AltModifier));
     QTRY_VERIFY(checked("optchar"));
     QVERIFY(focusByAccessKey(Qt::Key_N, "optnull"));
-    key(Qt::Key_Space);
+    QVERIFY(key(Qt::Key_Space));
     QVERIFY(checked("optnull"));
-    key(Qt::Key_Tab);
-    QCOMPARE(m_form->focusWidget(), control("optcheck"));
-    key(Qt::Key_Space);
+    QVERIFY(key(Qt::Key_Tab));
+    QCOMPARE(m_fixture->form()->focusWidget(), control("optcheck"));
+    QVERIFY(key(Qt::Key_Space));
     QVERIFY(checked("optcheck"));
 
     // Add field shares F with Foreign Key.
-    PromptScript grade({{"Enter field name", QStringLiteral("GRADE")},
-                        {"Enter length", QStringLiteral("1")},
-                        {"How many checks are there?", QStringLiteral("3")},
-                        {"Enter check", QStringLiteral("A")},
-                        {"Enter check", QStringLiteral("B")},
-                        {"Enter check", QStringLiteral("C")}});
-    grade.setKeyboardOnly(true);
+    const Answers grade = {{"Enter field name", QStringLiteral("GRADE")},
+                           {"Enter length", QStringLiteral("1")},
+                           {"How many checks are there?", QStringLiteral("3")},
+                           {"Enter check", QStringLiteral("A")},
+                           {"Enter check", QStringLiteral("B")},
+                           {"Enter check", QStringLiteral("C")}};
     QVERIFY(focusByAccessKey(Qt::Key_F, "cmdaddfield"));
-    key(Qt::Key_Space);
-    grade.stop();
-    QCOMPARE(grade.asked(), grade.expected());
-    QVERIFY2(grade.problems().isEmpty(), qPrintable(grade.problems().join(u'\n')));
-    add();
+    QCOMPARE(answering(grade, [&] { QVERIFY(key(Qt::Key_Space)); }, Hands::Keyboard), questionsOf(grade));
+    QVERIFY(add());
 
     // Composite Primary Key has no access key: it is last in the tab order.
-    PromptScript key2({{"How many fields will make up the key?", QStringLiteral("2")},
-                       {"Enter first key field", QStringLiteral("STUDENT")},
-                       {"Enter second key field", std::nullopt}});
-    key2.setKeyboardOnly(true);
+    const Answers key2 = {{"How many fields will make up the key?", QStringLiteral("2")},
+                          {"Enter first key field", QStringLiteral("STUDENT")},
+                          {"Enter second key field", std::nullopt}};
     QVERIFY(focusByAccessKey(Qt::Key_N, "optnull"));
-    key(Qt::Key_Tab);
-    key(Qt::Key_Tab);
-    QCOMPARE(m_form->focusWidget(), control("cmdcomp"));
-    key(Qt::Key_Space);
-    key2.stop();
-    QCOMPARE(key2.asked(), key2.expected());
-    add();
+    QVERIFY(key(Qt::Key_Tab));
+    QVERIFY(key(Qt::Key_Tab));
+    QCOMPARE(m_fixture->form()->focusWidget(), control("cmdcomp"));
+    QCOMPARE(answering(key2, [&] { QVERIFY(key(Qt::Key_Space)); }, Hands::Keyboard), questionsOf(key2));
+    QVERIFY(add());
 
     QCOMPARE(text->contents(),
              QStringLiteral("CREATE TABLE ENROL(\r\n"
@@ -237,10 +227,5 @@ void AccessTest::keyboardAloneComposesAStatement()
                             "CONSTRAINT ENROL_STUDENT_pk PRIMARY KEY (STUDENT, ));"));
 }
 
-int runAccessTest(int argc, char **argv)
-{
-    AccessTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(AccessTest)
 #include "tst_access.moc"

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Whole statements composed through the real buttons and the real prompts.
-#include "form1.h"
-#include "promptscript.h"
+#include "formfixture.h"
 #include "texttranscript.h"
-#include "transcriptbox.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTest>
 
-#include <memory>
+#include <optional>
 
 class ComposeTest : public QObject {
     Q_OBJECT
@@ -29,35 +26,15 @@ private slots:
     void transcriptRoundTrip();
 
 private:
-    template <typename T = QWidget>
-    T *control(const char *name)
-    {
-        auto *w = m_form->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-    // Presses a button while the script answers whatever it asks.
-    void press(const char *button, PromptScript &script);
-    void press(const char *button);
-#define PRESS(...)                                                                                                     \
-    do {                                                                                                               \
-        press(__VA_ARGS__);                                                                                            \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-    void tick(std::initializer_list<const char *> boxes);
-
-    std::unique_ptr<Form1> m_form;
+    std::optional<FormFixture> m_form;
     TranscriptBox *m_text = nullptr;
 };
 
 void ComposeTest::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_text = control<TranscriptBox>("Text1");
+    m_form.emplace();
+    QVERIFY(m_form->shown());
+    m_text = m_form->text();
 }
 
 void ComposeTest::cleanup()
@@ -65,87 +42,57 @@ void ComposeTest::cleanup()
     m_form.reset();
 }
 
-void ComposeTest::press(const char *button, PromptScript &script)
-{
-    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-    script.stop();
-    QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems().join(u'\n')));
-    QCOMPARE(script.asked(), script.expected());
-    for (const QString &title : script.titles())
-        QCOMPARE(title, QStringLiteral("Tabwright"));
-}
-
-void ComposeTest::press(const char *button)
-{
-    PromptScript none;
-    press(button, none);
-}
-
-// Sets exactly these boxes ticked by clicking the ones that need to change.
-void ComposeTest::tick(std::initializer_list<const char *> boxes)
-{
-    for (const char *name : {"optchar", "optvar", "optnumber", "optdate", "optnull", "optpk", "optfk", "optcheck"}) {
-        auto *box = control<QCheckBox>(name);
-        bool wanted = false;
-        for (const char *b : boxes)
-            wanted = wanted || qstrcmp(b, name) == 0;
-        if (box->isChecked() != wanted)
-            QTest::mouseClick(box, Qt::LeftButton);
-        QCOMPARE(box->isChecked(), wanted);
-    }
-}
-
 void ComposeTest::wholeStatementForEmp()
 {
     QTest::keyClicks(m_text, QStringLiteral("-- staff"));
 
-    PromptScript table({{"Enter table name", QStringLiteral("EMP")}});
-    PRESS("cmdmakenew", table);
-    PRESS("cmdadd");
+    const Answers table = {{"Enter table name", QStringLiteral("EMP")}};
+    QCOMPARE(m_form->press("cmdmakenew", table), questionsOf(table));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
-    tick({"optnumber", "optnull"});
-    PromptScript empno({{"Enter field name", QStringLiteral("EMPNO")}, {"Enter length", QStringLiteral("4")}});
-    PRESS("cmdaddfield", empno);
-    PRESS("cmdadd");
+    QVERIFY(m_form->tick({"optnumber", "optnull"}));
+    const Answers empno = {{"Enter field name", QStringLiteral("EMPNO")}, {"Enter length", QStringLiteral("4")}};
+    QCOMPARE(m_form->press("cmdaddfield", empno), questionsOf(empno));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
-    tick({"optvar"});
-    PromptScript ename({{"Enter field name", QStringLiteral("ENAME")}, {"Enter length", QStringLiteral("10")}});
-    PRESS("cmdaddfield", ename);
-    PRESS("cmdadd");
+    QVERIFY(m_form->tick({"optvar"}));
+    const Answers ename = {{"Enter field name", QStringLiteral("ENAME")}, {"Enter length", QStringLiteral("10")}};
+    QCOMPARE(m_form->press("cmdaddfield", ename), questionsOf(ename));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
-    tick({"optvar", "optcheck"});
-    PromptScript job({{"Enter field name", QStringLiteral("JOB")},
-                      {"Enter length", QStringLiteral("9")},
-                      {"How many checks are there?", QStringLiteral("3")},
-                      {"Enter check", QStringLiteral("CLERK")},
-                      {"Enter check", QStringLiteral("MANAGER")},
-                      {"Enter check", QStringLiteral("ANALYST")}});
-    PRESS("cmdaddfield", job);
-    PRESS("cmdadd");
+    QVERIFY(m_form->tick({"optvar", "optcheck"}));
+    const Answers job = {{"Enter field name", QStringLiteral("JOB")},
+                         {"Enter length", QStringLiteral("9")},
+                         {"How many checks are there?", QStringLiteral("3")},
+                         {"Enter check", QStringLiteral("CLERK")},
+                         {"Enter check", QStringLiteral("MANAGER")},
+                         {"Enter check", QStringLiteral("ANALYST")}};
+    QCOMPARE(m_form->press("cmdaddfield", job), questionsOf(job));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
-    tick({"optnumber", "optfk"});
-    PromptScript deptno({{"Enter field name", QStringLiteral("DEPTNO")},
-                         {"Enter length", QStringLiteral("2")},
-                         {"Which table will it reference?", QStringLiteral("DEPT")}});
-    PRESS("cmdaddfield", deptno);
-    PRESS("cmdadd");
+    QVERIFY(m_form->tick({"optnumber", "optfk"}));
+    const Answers deptno = {{"Enter field name", QStringLiteral("DEPTNO")},
+                            {"Enter length", QStringLiteral("2")},
+                            {"Which table will it reference?", QStringLiteral("DEPT")}};
+    QCOMPARE(m_form->press("cmdaddfield", deptno), questionsOf(deptno));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
-    tick({"optdate"});
-    PromptScript hiredate({{"Enter field name", QStringLiteral("HIREDATE")}});
-    PRESS("cmdaddfield", hiredate);
-    PRESS("cmdadd");
+    QVERIFY(m_form->tick({"optdate"}));
+    const Answers hiredate = {{"Enter field name", QStringLiteral("HIREDATE")}};
+    QCOMPARE(m_form->press("cmdaddfield", hiredate), questionsOf(hiredate));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
     // A cancelled prompt: the composer takes the empty answer and moves on.
-    tick({"optchar"});
-    PromptScript cancelled({{"Enter field name", QStringLiteral("NOTE")}, {"Enter length", std::nullopt}});
-    PRESS("cmdaddfield", cancelled);
-    PRESS("cmdadd");
+    QVERIFY(m_form->tick({"optchar"}));
+    const Answers cancelled = {{"Enter field name", QStringLiteral("NOTE")}, {"Enter length", std::nullopt}};
+    QCOMPARE(m_form->press("cmdaddfield", cancelled), questionsOf(cancelled));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
-    PromptScript key({{"How many fields will make up the key?", QStringLiteral("2")},
-                      {"Enter first key field", QStringLiteral("EMPNO")},
-                      {"Enter second key field", QStringLiteral("HIREDATE")}});
-    PRESS("cmdcomp", key);
-    PRESS("cmdadd");
+    const Answers key = {{"How many fields will make up the key?", QStringLiteral("2")},
+                         {"Enter first key field", QStringLiteral("EMPNO")},
+                         {"Enter second key field", QStringLiteral("HIREDATE")}};
+    QCOMPARE(m_form->press("cmdcomp", key), questionsOf(key));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
     const QStringList expected = {
         "-- staff",
@@ -162,25 +109,25 @@ void ComposeTest::wholeStatementForEmp()
     QCOMPARE(m_text->contents(), expected.join(QStringLiteral("\r\n")));
 
     // Boxes keep the state the user left them in.
-    QVERIFY(control<QCheckBox>("optchar")->isChecked());
+    QVERIFY(m_form->control<QCheckBox>("optchar")->isChecked());
 }
 
 void ComposeTest::addFieldWithNoBoxAsksOnlyTheName()
 {
     m_text->setContents(u"kept");
-    PromptScript name({{"Enter field name", QStringLiteral("X")}});
-    PRESS("cmdaddfield", name);
-    PRESS("cmdadd");
+    const Answers name = {{"Enter field name", QStringLiteral("X")}};
+    QCOMPARE(m_form->press("cmdaddfield", name), questionsOf(name));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
     QCOMPARE(m_text->contents(), QStringLiteral("kept\r\n"));
 }
 
 void ComposeTest::newLineIsScrolledIntoView()
 {
-    tick({"optdate"});
+    QVERIFY(m_form->tick({"optdate"}));
     for (int i = 0; i < 80; ++i) {
-        PromptScript name({{"Enter field name", QStringLiteral("COLUMN_%1").arg(i)}});
-        PRESS("cmdaddfield", name);
-        PRESS("cmdadd");
+        const Answers name = {{"Enter field name", QStringLiteral("COLUMN_%1").arg(i)}};
+        QCOMPARE(m_form->press("cmdaddfield", name), questionsOf(name));
+        QCOMPARE(m_form->press("cmdadd"), QStringList());
     }
     QVERIFY2(m_text->verticalScrollBar()->value() > 0, "a long statement scrolls");
     const QRect last = m_text->cursorRect(QTextCursor(m_text->document()->lastBlock()));
@@ -191,14 +138,14 @@ void ComposeTest::newLineIsScrolledIntoView()
 void ComposeTest::undoRemovesExactlyTheLastAdd()
 {
     QTest::keyClicks(m_text, QStringLiteral("by hand"));
-    PromptScript table({{"Enter table name", QStringLiteral("T")}});
-    PRESS("cmdmakenew", table);
-    PRESS("cmdadd");
-    tick({"optchar", "optnull"});
-    PromptScript field({{"Enter field name", QStringLiteral("A")}, {"Enter length", QStringLiteral("1")}});
-    PRESS("cmdaddfield", field);
+    const Answers table = {{"Enter table name", QStringLiteral("T")}};
+    QCOMPARE(m_form->press("cmdmakenew", table), questionsOf(table));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
+    QVERIFY(m_form->tick({"optchar", "optnull"}));
+    const Answers field = {{"Enter field name", QStringLiteral("A")}, {"Enter length", QStringLiteral("1")}};
+    QCOMPARE(m_form->press("cmdaddfield", field), questionsOf(field));
     const QString before = m_text->contents();
-    PRESS("cmdadd");
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
     QCOMPARE(m_text->contents(), before + QStringLiteral("\r\nA CHAR(1) CONSTRAINT T_A_nn NOT NULL,"));
 
     // Typing straight after the add is an undo step of its own.
@@ -244,10 +191,5 @@ void ComposeTest::transcriptRoundTrip()
     QCOMPARE(transcript.text(), text + "\r\n" + text);
 }
 
-int runComposeTest(int argc, char **argv)
-{
-    ComposeTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(ComposeTest)
 #include "tst_compose.moc"

@@ -58,10 +58,5 @@ void ExitTest::clickElsewhereDoesNot()
     QCOMPARE(runEventLoop(), 7);
 }
 
-int runExitTest(int argc, char **argv)
-{
-    ExitTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(ExitTest)
 #include "tst_exit.moc"

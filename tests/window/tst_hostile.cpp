@@ -2,18 +2,13 @@
 // Hostile answers through the real window and its real prompts: whatever is
 // typed or pasted lands in the statement exactly, and the window keeps working.
 #include "composer.h"
-#include "form1.h"
+#include "formfixture.h"
 #include "listprompter.h"
-#include "promptscript.h"
 #include "texttranscript.h"
-#include "transcriptbox.h"
 
-#include <QCheckBox>
-#include <QPushButton>
 #include <QTest>
 
-#include <memory>
-
+#include <optional>
 
 class HostileTest : public QObject {
     Q_OBJECT
@@ -27,35 +22,20 @@ private slots:
     void junkCountIsIgnored();
 
 private:
-    QWidget *control(const char *name) { return m_form->findChild<QWidget *>(QLatin1String(name)); }
-    bool press(const char *button, PromptScript &script);
-
-    std::unique_ptr<Form1> m_form;
+    std::optional<FormFixture> m_form;
     TranscriptBox *m_text = nullptr;
 };
 
 void HostileTest::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_text = m_form->findChild<TranscriptBox *>(QStringLiteral("Text1"));
+    m_form.emplace();
+    QVERIFY(m_form->shown());
+    m_text = m_form->text();
 }
 
 void HostileTest::cleanup()
 {
     m_form.reset();
-}
-
-bool HostileTest::press(const char *button, PromptScript &script)
-{
-    QTest::mouseClick(control(button), Qt::LeftButton);
-    script.stop();
-    if (!script.problems().isEmpty() || script.asked() != script.expected()) {
-        qWarning() << "asked" << script.asked() << "expected" << script.expected() << script.problems();
-        return false;
-    }
-    return true;
 }
 
 void HostileTest::answerLandsExactly_data()
@@ -93,20 +73,18 @@ void HostileTest::answerLandsExactly()
 
     // The same answer as table name, field name, length and both check values.
     m_text->setContents(u"-- kept by hand");
-    PromptScript table({{"Enter table name", answer}});
-    QVERIFY(press("cmdmakenew", table));
-    PromptScript none;
-    QVERIFY(press("cmdadd", none));
+    const Answers table = {{"Enter table name", answer}};
+    QCOMPARE(m_form->press("cmdmakenew", table), questionsOf(table));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
-    for (const char *box : {"optvar", "optcheck"})
-        QTest::mouseClick(control(box), Qt::LeftButton);
-    PromptScript field({{"Enter field name", answer},
-                        {"Enter length", answer},
-                        {"How many checks are there?", QStringLiteral("2")},
-                        {"Enter check", answer},
-                        {"Enter check", answer}});
-    QVERIFY(press("cmdaddfield", field));
-    QVERIFY(press("cmdadd", none));
+    QVERIFY(m_form->tick({"optvar", "optcheck"}));
+    const Answers field = {{"Enter field name", answer},
+                           {"Enter length", answer},
+                           {"How many checks are there?", QStringLiteral("2")},
+                           {"Enter check", answer},
+                           {"Enter check", answer}};
+    QCOMPARE(m_form->press("cmdaddfield", field), questionsOf(field));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
 
     Composer alone;
     ListPrompter same({typed, typed, typed, "2", typed, typed});
@@ -123,9 +101,9 @@ void HostileTest::answerLandsExactly()
     QVERIFY(shown.find("CREATE TABLE " + typed + "(") != std::string::npos);
 
     // Still answering: a plain table after the hostile one.
-    PromptScript next({{"Enter table name", QStringLiteral("NEXT")}});
-    QVERIFY(press("cmdmakenew", next));
-    QVERIFY(press("cmdadd", none));
+    const Answers next = {{"Enter table name", QStringLiteral("NEXT")}};
+    QCOMPARE(m_form->press("cmdmakenew", next), questionsOf(next));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
     QVERIFY(m_text->contents().endsWith(QStringLiteral("\r\nCREATE TABLE NEXT(")));
 }
 
@@ -143,27 +121,20 @@ void HostileTest::junkCountIsIgnored_data()
 void HostileTest::junkCountIsIgnored()
 {
     QFETCH(QString, count);
-    PromptScript table({{"Enter table name", QStringLiteral("T")}});
-    QVERIFY(press("cmdmakenew", table));
+    const Answers table = {{"Enter table name", QStringLiteral("T")}};
+    QCOMPARE(m_form->press("cmdmakenew", table), questionsOf(table));
 
-    PromptScript key({{"How many fields will make up the key?", count}});
-    QVERIFY(press("cmdcomp", key));
+    const Answers key = {{"How many fields will make up the key?", count}};
+    QCOMPARE(m_form->press("cmdcomp", key), questionsOf(key));
 
-    for (const char *box : {"optchar", "optcheck"})
-        QTest::mouseClick(control(box), Qt::LeftButton);
-    PromptScript field({{"Enter field name", QStringLiteral("S")},
-                        {"Enter length", QStringLiteral("1")},
-                        {"How many checks are there?", count}});
-    QVERIFY(press("cmdaddfield", field));
-    PromptScript none;
-    QVERIFY(press("cmdadd", none));
+    QVERIFY(m_form->tick({"optchar", "optcheck"}));
+    const Answers field = {{"Enter field name", QStringLiteral("S")},
+                           {"Enter length", QStringLiteral("1")},
+                           {"How many checks are there?", count}};
+    QCOMPARE(m_form->press("cmdaddfield", field), questionsOf(field));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
     QCOMPARE(m_text->contents(), QStringLiteral("CREATE TABLE T(S CHAR(1),"));
 }
 
-int runHostileTest(int argc, char **argv)
-{
-    HostileTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(HostileTest)
 #include "tst_hostile.moc"

@@ -2,19 +2,21 @@
 // Every control where the layout table puts it, with its caption, font and state.
 #include "checkbox.h"
 #include "exitpicture.h"
-#include "form1.h"
+#include "formfixture.h"
 #include "pushbutton.h"
-#include "transcriptbox.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
 
+#include <optional>
+
 class LayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase() { m_fixture.reset(); }
     void control_data();
     void control();
     void captionFits_data() { control_data(); }
@@ -28,14 +30,16 @@ private slots:
     void checkBoxTogglesAnywhere();
 
 private:
+    // One window for every check: none of them changes it for long.
+    std::optional<FormFixture> m_fixture;
     Form1 *m_form = nullptr;
 };
 
 void LayoutTest::initTestCase()
 {
-    m_form = new Form1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    m_fixture.emplace();
+    QVERIFY(m_fixture->shown());
+    m_form = m_fixture->form();
 }
 
 // Pixels are the layout's twips divided by 15.
@@ -285,10 +289,5 @@ void LayoutTest::checkBoxTogglesAnywhere()
     QVERIFY(!box->isChecked());
 }
 
-int runLayoutTest(int argc, char **argv)
-{
-    LayoutTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(LayoutTest)
 #include "tst_layout.moc"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real prompt: title, message, an empty entry, OK and Cancel.
+#include "answers.h"
 #include "promptdialog.h"
-#include "promptscript.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,33 +12,67 @@ class PromptTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { quietOffscreenSizeHints(); }
+    void opensAsAPromptShould();
     void okGivesTheTypedText();
     void cancelAndCloseGiveEmptyText();
     void longPasteArrivesWhole();
     void blocksTheOwnerWhileOpen();
 };
 
+// What every prompt is, checked once here rather than on every prompt of the other tests.
+void PromptTest::opensAsAPromptShould()
+{
+    QWidget owner;
+    owner.show();
+    WindowPrompter prompter(&owner);
+    bool modal = false, startsEmpty = false, focusInEntry = false;
+    QString title, message;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *entry = dialog->findChild<QLineEdit *>();
+        modal = dialog->isModal();
+        title = dialog->windowTitle();
+        message = dialog->findChild<QLabel *>()->text();
+        startsEmpty = entry->text().isEmpty();
+        focusInEntry = dialog->focusWidget() == entry;
+        QTest::keyClicks(entry, QStringLiteral("typed"));
+        dialog->close();
+    });
+    QCOMPARE(prompter.ask("Enter table name"), std::string());
+    QVERIFY(modal);
+    QCOMPARE(title, QStringLiteral("Tabwright"));
+    QCOMPARE(message, QStringLiteral("Enter table name"));
+    QVERIFY(startsEmpty);
+    QVERIFY(focusInEntry);
+
+    // The next prompt starts empty again, whatever was typed into the last one.
+    const Answers answers = {{"Enter length", QStringLiteral("4")}};
+    std::string length;
+    QCOMPARE(answering(answers, [&] { length = prompter.ask("Enter length"); }, Hands::Keyboard),
+             questionsOf(answers));
+    QCOMPARE(length, std::string("4"));
+}
+
 void PromptTest::okGivesTheTypedText()
 {
     QWidget owner;
     owner.show();
     WindowPrompter prompter(&owner);
-    PromptScript script({{"Enter table name", QStringLiteral("EMP \u00e9\U0001F600")}});
-    QCOMPARE(prompter.ask("Enter table name"), std::string("EMP \u00e9\U0001F600"));
-    QCOMPARE(script.asked(), QStringList{"Enter table name"});
-    QCOMPARE(script.titles(), QStringList{"Tabwright"});
-    QVERIFY(script.problems().isEmpty());
+    const Answers answers = {{"Enter table name", QStringLiteral("EMP \u00e9\U0001F600")}};
+    std::string answer;
+    QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter table name"); }), questionsOf(answers));
+    QCOMPARE(answer, std::string("EMP \u00e9\U0001F600"));
 }
 
 void PromptTest::cancelAndCloseGiveEmptyText()
 {
     QWidget owner;
     WindowPrompter prompter(&owner);
-    {
-        PromptScript script({{"Enter length", std::nullopt}});
-        QCOMPARE(prompter.ask("Enter length"), std::string());
-        QVERIFY(script.done());
-    }
+    const Answers cancel = {{"Enter length", std::nullopt}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(cancel, [&] { answer = prompter.ask("Enter length"); }), questionsOf(cancel));
+    QCOMPARE(answer, std::string());
+
     // Closing with the title bar's close box, after typing something.
     QTimer::singleShot(0, [] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -52,9 +86,11 @@ void PromptTest::longPasteArrivesWhole()
 {
     QWidget owner;
     WindowPrompter prompter(&owner);
-    const QString answer = QString(100000, u'x') + QStringLiteral("END");
-    PromptScript script({{"Enter check", answer}});
-    QCOMPARE(prompter.ask("Enter check"), answer.toStdString());
+    const QString text = QString(100000, u'x') + QStringLiteral("END");
+    const Answers answers = {{"Enter check", text}};
+    std::string answer;
+    QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter check"); }), questionsOf(answers));
+    QCOMPARE(answer, text.toStdString());
 }
 
 void PromptTest::blocksTheOwnerWhileOpen()
@@ -73,10 +109,5 @@ void PromptTest::blocksTheOwnerWhileOpen()
     QVERIFY(blocked);
 }
 
-int runPromptTest(int argc, char **argv)
-{
-    PromptTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(PromptTest)
 #include "tst_prompt.moc"

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "answers.h"
+#include "fieldoptions.h"
+#include "form1.h"
+#include "transcriptbox.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+
+// The real window, shown and active, for one test function: make it in
+// init() and reset it in cleanup(), which deletes the window.
+class FormFixture {
+public:
+    FormFixture() : m_form(std::make_unique<Form1>())
+    {
+        m_form->show();
+        m_shown = QTest::qWaitForWindowActive(m_form.get());
+    }
+
+    // False when the window never became active; check it in init().
+    bool shown() const { return m_shown; }
+    Form1 *form() const { return m_form.get(); }
+
+    template <typename T = QWidget>
+    T *control(const char *name) const
+    {
+        auto *w = m_form->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    TranscriptBox *text() const { return control<TranscriptBox>("Text1"); }
+
+    // Clicks a button, answers the prompts it opens, and returns their
+    // messages: QCOMPARE(press(b, answers), questionsOf(answers)).
+    QStringList press(const char *button, const Answers &answers = {}) const
+    {
+        return answering(answers, [&] { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); });
+    }
+
+    // Leaves exactly these boxes ticked, clicking the ones that must change;
+    // returns whether every box now stands as wanted.
+    [[nodiscard]] bool tick(std::initializer_list<const char *> names) const
+    {
+        FieldOptions wanted;
+        for (const char *name : names) {
+            const FieldBox *box = std::find_if(std::begin(fieldboxes), std::end(fieldboxes),
+                                               [name](const FieldBox &b) { return qstrcmp(b.name, name) == 0; });
+            if (box == std::end(fieldboxes))
+                qFatal("no box %s", name);
+            wanted.*box->flag = true;
+        }
+        return tick(wanted);
+    }
+    [[nodiscard]] bool tick(const FieldOptions &wanted) const
+    {
+        bool asWanted = true;
+        for (const FieldBox &field : fieldboxes) {
+            auto *box = control<QCheckBox>(field.name);
+            if (box->isChecked() != wanted.*field.flag)
+                QTest::mouseClick(box, Qt::LeftButton);
+            asWanted = asWanted && box->isChecked() == wanted.*field.flag;
+        }
+        return asWanted;
+    }
+
+private:
+    std::unique_ptr<Form1> m_form;
+    bool m_shown = false;
+};
