@@ -12,7 +12,7 @@ class PromptTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { quietOffscreenSizeHints(); }
-    void opensAsAPromptShould();
+    void opensModalTitledEmptyAndFocused();
     void okGivesTheTypedText();
     void cancelAndCloseGiveEmptyText();
     void longPasteArrivesWhole();
@@ -20,7 +20,7 @@ private slots:
 };
 
 // What every prompt is, checked once here rather than on every prompt of the other tests.
-void PromptTest::opensAsAPromptShould()
+void PromptTest::opensModalTitledEmptyAndFocused()
 {
     QWidget owner;
     owner.show();
