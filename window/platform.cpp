@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "platform.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool connects(const QByteArray &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return ok;
+}
+
+bool namesPlatform(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PlatformChoice choosePlatform(const Session &session, const std::function<bool(const QByteArray &)> &xServerAnswers)
+{
+    if (!session.qpaPlatform.isEmpty() || session.platformArgument)
+        return {};
+    const bool x11 = !session.display.isEmpty() && xServerAnswers(session.display);
+    const bool wayland = !session.waylandDisplay.isEmpty();
+    if (x11)
+        return {wayland ? QByteArrayLiteral("xcb") : QByteArray(), {}};
+    if (wayland)
+        return {QByteArrayLiteral("wayland"), {}};
+    const QString why = session.display.isEmpty()
+                            ? QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")
+                            : QStringLiteral("the X server in DISPLAY=%1 does not answer and WAYLAND_DISPLAY is not set")
+                                  .arg(QString::fromLocal8Bit(session.display));
+    return {{}, QStringLiteral("tabwright needs a graphical session (X11 or Wayland), but %1").arg(why)};
+}
+
+int preparePlatform(int argc, char **argv)
+{
+    const Session session{qgetenv("QT_QPA_PLATFORM"), namesPlatform(argc, argv), qgetenv("DISPLAY"),
+                          qgetenv("WAYLAND_DISPLAY")};
+    const PlatformChoice choice = choosePlatform(session, connects);
+    if (!choice.problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", choice.problem.toLocal8Bit().constData());
+        return 1;
+    }
+    if (!choice.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", choice.platform);
+    return 0;
+}
