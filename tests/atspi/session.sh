@@ -16,13 +16,22 @@ done
 
 dir=$(mktemp -d)
 pids=()
+# Prints the process's descendants, deepest first.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
+    done
+}
+
 stop() {
-    local pid child
-    # The launcher's own bus and the registry are its children: stop them by id too.
+    local pid all=()
+    # The launcher starts the accessibility bus, which starts the registry: stop them by id too.
     for pid in "${pids[@]}"; do
-        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
-            kill "$child" 2>/dev/null || true
-        done
+        all+=($(descendants "$pid") "$pid")
+    done
+    for pid in "${all[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
     for pid in "${pids[@]}"; do
