@@ -32,8 +32,9 @@ PlatformChoice choosePlatform(const Session &session, const std::function<bool(c
         return {};
     const bool x11 = !session.display.isEmpty() && xServerAnswers(session.display);
     const bool wayland = !session.waylandDisplay.isEmpty();
+    // Named even on X11 alone: Qt would try Wayland first wherever XDG_SESSION_TYPE says so.
     if (x11)
-        return {wayland ? QByteArrayLiteral("xcb") : QByteArray(), {}};
+        return {QByteArrayLiteral("xcb"), {}};
     if (wayland)
         return {QByteArrayLiteral("wayland"), {}};
     const QString why = session.display.isEmpty()

@@ -15,15 +15,15 @@ struct Session {
 };
 
 struct PlatformChoice {
-    QByteArray platform; // for QT_QPA_PLATFORM; empty leaves Qt's own choice
+    QByteArray platform; // for QT_QPA_PLATFORM; empty leaves it as it is
     QString problem;     // set when there is no screen to show the window on
 };
 
-// On a Wayland desktop that also offers an X server the window goes through
-// X11, where the desktop draws its title bar and leaves out the minimise and
-// maximise buttons the window does not ask for; Qt's own Wayland title bar
-// would show them. With no X server it runs on Wayland. A platform the user
-// named is used as named.
+// Wherever an X server answers, the window goes through X11, on a Wayland
+// desktop too: there the desktop draws the title bar and leaves out the
+// minimise and maximise buttons the window does not ask for, which Qt's own
+// Wayland title bar would show. With no X server it runs on Wayland. A
+// platform the user named is used as named.
 PlatformChoice choosePlatform(const Session &session, const std::function<bool(const QByteArray &)> &xServerAnswers);
 
 // Applies the choice for this process. Returns 0 to go on, or the exit

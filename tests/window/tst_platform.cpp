@@ -22,8 +22,8 @@ void PlatformTest::choice_data()
     QTest::addColumn<QStringList>("problemNames");
 
     const QStringList none;
-    QTest::newRow("X11 alone keeps Qt's choice") << QByteArray() << false << QByteArray(":0") << QByteArray()
-                                                 << true << QByteArray() << none;
+    QTest::newRow("X11 alone") << QByteArray() << false << QByteArray(":0") << QByteArray() << true
+                               << QByteArray("xcb") << none;
     QTest::newRow("Wayland with an X server uses X11") << QByteArray() << false << QByteArray(":0")
                                                        << QByteArray("wayland-0") << true << QByteArray("xcb") << none;
     QTest::newRow("Wayland alone") << QByteArray() << false << QByteArray() << QByteArray("wayland-0") << false
