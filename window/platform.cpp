@@ -8,12 +8,30 @@
 
 namespace {
 
+// An X server whose only client disconnects resets itself, and refuses
+// connections meanwhile; so an answering connection stays open until the
+// program ends, by which time Qt has its own.
+struct OpenConnection {
+    xcb_connection_t *connection = nullptr;
+    ~OpenConnection()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+    }
+};
+
 bool connects(const QByteArray &display)
 {
+    static OpenConnection kept;
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    if (kept.connection)
+        xcb_disconnect(kept.connection);
+    kept.connection = connection;
+    return true;
 }
 
 bool namesPlatform(int argc, char **argv)
