@@ -4,8 +4,8 @@
 #include "title.h"
 #include "utf8.h"
 
-#include <QGuiApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

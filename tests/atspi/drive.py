@@ -159,7 +159,8 @@ def answer_prompts(app, answers, asked):
         check(dialog.name == 'Tabwright', f'prompt "{question}" is titled Tabwright')
         check('modal' in states(dialog), f'prompt "{question}" reports itself modal')
         entry = find(dialog, question, 'text')
-        check(entry is not None, f'prompt "{question}" has an entry named after it')
+        if not check(entry is not None, f'prompt "{question}" has an entry named after it'):
+            return
         cancel = find(dialog, 'Cancel', 'push button')
         if cancel is not None:
             actions = cancel.queryAction()
@@ -209,7 +210,12 @@ def main():
         before = transcript.queryText().getText(0, -1)
         events.clear()
         do(find(window, name, 'push button'), 'Press')
+        first = len(asked)
         answer_prompts(app, answers, asked)
+        if answers and len(asked) > first:
+            # What a reader says first: the activated dialog, with its message.
+            check(any(e[0] == 'window:activate' and e[2] == 'dialog' and e[4:] == (asked[first],)
+                      for e in events), f'"{asked[first]}" is heard as the prompt opens')
         if first_prompt is None and answers:
             first_prompt = list(events)
         if operation == 'add':
