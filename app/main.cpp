@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "platform.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    if (const int status = preparePlatform(argc, argv))
+        return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tabwright"));
     QApplication::setDesktopFileName(QStringLiteral("tabwright"));

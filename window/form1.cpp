@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "accessibility.h"
 #include "checkbox.h"
 #include "exitpicture.h"
 #include "fonts.h"
@@ -125,6 +126,7 @@ Form1::Form1(QWidget *parent)
     // therefore does not find them inside the frame.
     optnull = checkbox(tr("Not &Null"), "optnull", twips(3480, 3000, 1215, 495), this);
     optcheck = checkbox(tr("Check"), "optcheck", twips(3480, 3600, 1215, 495), this);
+    presentInGroup(Frame3, {optnull, optcheck});
 
     cmdadd = button(tr("&Add to statement"), "cmdadd", twips(120, 6000, 1455, 975), this);
     cmdaddfield = button(tr("Add &field"), "cmdaddfield", twips(1680, 6000, 1455, 975), this);

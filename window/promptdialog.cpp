@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
+#include "accessibility.h"
 #include "title.h"
 #include "utf8.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -15,6 +18,9 @@ PromptDialog::PromptDialog(const QString &message, QWidget *parent)
 {
     setWindowTitle(applicationTitle());
     setObjectName(QStringLiteral("prompt"));
+    reportModality(this);
+    // A reader announces the dialog with its message, before focus reaches the entry.
+    setAccessibleDescription(message);
 
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
@@ -27,6 +33,7 @@ PromptDialog::PromptDialog(const QString &message, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    setAccessibleKeyBinding(buttons->button(QDialogButtonBox::Cancel), QKeySequence(Qt::Key_Escape));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);
@@ -45,8 +52,24 @@ QString PromptDialog::answer() const
 // with the answer, so the prompt must be answered before ask() returns.
 std::string WindowPrompter::ask(const std::string &message)
 {
-    PromptDialog dialog(QString::fromStdString(message), m_owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return toUtf8(dialog.answer());
+    std::string answer;
+    {
+        PromptDialog dialog(QString::fromStdString(message), m_owner);
+        if (dialog.exec() == QDialog::Accepted)
+            answer = toUtf8(dialog.answer());
+    }
+    giveFocusBack();
+    return answer;
+}
+
+// A window manager activates the window again when its prompt closes; without
+// one nothing would have the focus. On Wayland the compositor does it, and
+// refuses to be asked.
+void WindowPrompter::giveFocusBack()
+{
+    QWidget *window = m_owner->window();
+    if (!window->isVisible() || window->isActiveWindow() ||
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    window->activateWindow();
 }

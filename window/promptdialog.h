@@ -28,5 +28,7 @@ public:
     std::string ask(const std::string &message) override;
 
 private:
+    void giveFocusBack();
+
     QWidget *m_owner;
 };

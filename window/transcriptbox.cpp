@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "transcriptbox.h"
+#include "accessibility.h"
 
 #include <QMimeData>
 #include <QTextBoundaryFinder>
@@ -83,6 +84,8 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
 
     // What the user types must not inherit the marks of added text.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetAddedFormat);
+    // Focus goes to the box through its viewport; only the box says it has it.
+    reportNoFocus(viewport());
 }
 
 void TranscriptBox::forgetAddedFormat()

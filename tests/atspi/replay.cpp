@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// Runs the composer through the operations and answers read from stdin, one
+// a line, and prints the questions it asked, a line "=", then the transcript.
+//   makenewtable | add | addfield BOX... | compositekey | answer TEXT
+// BOX is one of char var number date null pk fk check.
+#include "composer.h"
+
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+class QueuePrompter : public Prompter {
+public:
+    std::deque<std::string> answers;
+    std::vector<std::string> asked;
+    std::string ask(const std::string &message) override
+    {
+        asked.push_back(message);
+        if (answers.empty())
+            return {};
+        std::string a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class StringTranscript : public Transcript {
+public:
+    std::string value;
+    std::string text() const override { return value; }
+    void settext(const std::string &text) override { value = text; }
+};
+
+FieldOptions boxes(std::istringstream &words)
+{
+    FieldOptions o;
+    for (std::string w; words >> w;) {
+        bool *flag = w == "char" ? &o.optchar : w == "var" ? &o.optvar : w == "number" ? &o.optnumber
+                   : w == "date" ? &o.optdate : w == "null" ? &o.optnull : w == "pk" ? &o.optpk
+                   : w == "fk" ? &o.optfk : w == "check" ? &o.optcheck : nullptr;
+        if (!flag)
+            throw std::runtime_error("unknown box " + w);
+        *flag = true;
+    }
+    return o;
+}
+
+} // namespace
+
+int main()
+{
+    Composer composer;
+    QueuePrompter prompter;
+    StringTranscript transcript;
+    std::vector<std::function<void()>> operations;
+    try {
+        for (std::string line; std::getline(std::cin, line);) {
+            std::istringstream words(line);
+            std::string op;
+            words >> op;
+            if (op == "answer") {
+                prompter.answers.push_back(line.size() > 7 ? line.substr(7) : std::string());
+            } else if (op == "makenewtable") {
+                operations.push_back([&] { composer.makenewtable(prompter); });
+            } else if (op == "add") {
+                operations.push_back([&] { composer.addtostatement(transcript); });
+            } else if (op == "addfield") {
+                const FieldOptions o = boxes(words);
+                operations.push_back([&composer, &prompter, o] { composer.addfield(o, prompter); });
+            } else if (op == "compositekey") {
+                operations.push_back([&] { composer.compositekey(prompter); });
+            } else if (!op.empty()) {
+                throw std::runtime_error("unknown operation " + op);
+            }
+        }
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+    for (const auto &operation : operations)
+        operation();
+    for (const std::string &q : prompter.asked)
+        std::cout << q << '\n';
+    std::cout << "=\n" << transcript.value;
+    return 0;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs a command with the program on a private X server (no window manager),
+# a private D-Bus session bus and the accessibility bus, as a screen reader
+# meets it. Usage: session.sh PROGRAM COMMAND...  (the command gets PROGRAM_PID)
+# Exits 77 (skipped) where the tools are not installed.
+set -euo pipefail
+program=$1
+shift
+
+launcher=/usr/libexec/at-spi-bus-launcher
+for tool in Xvfb dbus-daemon; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+done
+[ -x "$launcher" ] || { echo "at-spi-bus-launcher is not installed: skipped"; exit 77; }
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "pyatspi is not installed: skipped"; exit 77; }
+
+dir=$(mktemp -d)
+pids=()
+# Prints the process's descendants, deepest first.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
+    done
+}
+
+stop() {
+    local pid all=()
+    # The launcher starts the accessibility bus, which starts the registry: stop them by id too.
+    for pid in "${pids[@]}"; do
+        all+=($(descendants "$pid") "$pid")
+    done
+    for pid in "${all[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$dir"
+}
+trap stop EXIT
+
+export XDG_RUNTIME_DIR=$dir
+chmod 700 "$dir"
+
+Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+pids+=($!)
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$dir/bus" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$dir/display" ] && [ -s "$dir/bus" ] && break
+    sleep 0.1
+done
+[ -s "$dir/display" ] && [ -s "$dir/bus" ] || { echo "no X server or session bus"; exit 1; }
+export DISPLAY=":$(cat "$dir/display")"
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$dir/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+"$launcher" --launch-immediately --a11y=1 >"$dir/launcher.log" 2>&1 &
+pids+=($!)
+
+# The program talks to the accessibility bus even when no desktop says a reader is running.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$dir/program.err" &
+PROGRAM_PID=$!
+pids+=($PROGRAM_PID)
+export PROGRAM_PID
+
+status=0
+"$@" || status=$?
+if [ -s "$dir/program.err" ]; then
+    echo "the program wrote to stderr:"
+    cat "$dir/program.err"
+fi
+exit "$status"
