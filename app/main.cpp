@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "translations.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tabwright"));
     QApplication::setDesktopFileName(QStringLiteral("tabwright"));
+    useToolkitLanguage();
 
     Form1 window;
     QApplication::setWindowIcon(window.windowIcon());

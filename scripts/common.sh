@@ -7,10 +7,13 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(
     cmake g++ make pkg-config
     libgtest-dev libbenchmark-dev libsqlite3-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
     xvfb xauth x11-utils xdotool openbox
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
+
+# What scripts/package needs to build the package and check it as Debian does.
+PACKAGING=(dpkg-dev git desktop-file-utils appstream lintian devscripts)
 
 # Installs whatever of the given packages is missing, and nothing else.
 ensure_packages() {
@@ -34,7 +37,13 @@ build() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$TOP" -B "$dir" "$@"
+        # Debian's own hardening flags; dpkg-buildflags maps the source folder to "."
+        # in the debugging data, so it runs from there.
+        (
+            cd "$TOP"
+            eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+            CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS="$LDFLAGS" cmake -S "$TOP" -B "$dir" "$@"
+        )
     fi
     cmake --build "$dir" --parallel "$(nproc)"
 }
