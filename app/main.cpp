@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
 #include "platform.h"
+#include "translations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tabwright"));
     QApplication::setDesktopFileName(QStringLiteral("tabwright"));
+    useToolkitLanguage();
 
     Form1 window;
     QApplication::setWindowIcon(window.windowIcon());

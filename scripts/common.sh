@@ -7,11 +7,14 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(
     cmake g++ make pkg-config
     libgtest-dev libbenchmark-dev libsqlite3-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
     xvfb xauth x11-utils xdotool openbox
     libxcb1-dev procps dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
+
+# What scripts/package needs to build the package and check it as Debian does.
+PACKAGING=(dpkg-dev git desktop-file-utils appstream lintian devscripts)
 
 # Installs whatever of the given packages is missing, and nothing else.
 ensure_packages() {
@@ -36,7 +39,17 @@ build() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "${SOURCE:-$TOP}" -B "$dir" "$@"
+        if [ -n "${SOURCE:-}" ]; then
+            cmake -S "$SOURCE" -B "$dir" "$@"
+        else
+            # Debian's own hardening flags; dpkg-buildflags maps the source folder to "."
+            # in the debugging data, so it runs from there.
+            (
+                cd "$TOP"
+                eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+                CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS="$LDFLAGS" cmake -S "$TOP" -B "$dir" "$@"
+            )
+        fi
     fi
     cmake --build "$dir" --parallel "$(nproc)"
 }
