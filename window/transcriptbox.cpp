@@ -81,12 +81,20 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
     // Without scroll bars a word wider than the box must break too, or its end is out of sight.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    // What the user types must not inherit the marks of added text.
+    // What the user types must not inherit the marks of added text. A click
+    // that only clears a selection leaves the caret where it was, so both signals.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetAddedFormat);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TranscriptBox::forgetAddedFormat);
 }
 
 void TranscriptBox::forgetAddedFormat()
 {
+    // With a selection, setting the format would restyle the selected text:
+    // an edit of its own on the undo stack, which clears Redo and wipes the
+    // stand-ins' marks. Typing over a selection is an undo step of its own
+    // anyway, so only a bare caret needs the plain format.
+    if (textCursor().hasSelection())
+        return;
     QTextCharFormat format = currentCharFormat();
     if (format.hasProperty(originalCharacter) || format.hasProperty(addedText)) {
         format.clearProperty(originalCharacter);
