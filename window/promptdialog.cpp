@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
+#include "answerentry.h"
 #include "title.h"
 #include "utf8.h"
 
@@ -11,7 +12,7 @@
 #include <limits>
 
 PromptDialog::PromptDialog(const QString &message, QWidget *parent)
-    : QDialog(parent), m_message(new QLabel(message, this)), m_entry(new QLineEdit(this))
+    : QDialog(parent), m_message(new QLabel(message, this)), m_entry(new AnswerEntry(this))
 {
     setWindowTitle(applicationTitle());
     setObjectName(QStringLiteral("prompt"));

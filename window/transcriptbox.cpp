@@ -2,6 +2,7 @@
 #include "transcriptbox.h"
 
 #include <QMimeData>
+#include <QTextLayout>
 #include <QTextBoundaryFinder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -59,18 +60,24 @@ void insertContents(QTextCursor &cursor, QStringView text)
 // line it wraps, so a long enough run makes word wrapping quadratic.
 constexpr qsizetype longestWrappedWord = 1000;
 
-bool hasLongUnbreakableRun(QStringView text)
+// Beyond this a paragraph keeps its layout's glyphs between paints.
+constexpr int longestCheapParagraph = 10000;
+
+int longestUnbreakableRun(QStringView text)
 {
-    if (text.size() <= longestWrappedWord)
-        return false;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), int(text.size()));
     qsizetype last = 0;
+    qsizetype longest = 0;
     for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
-        if (next - last > longestWrappedWord)
-            return true;
+        longest = qMax(longest, next - last);
         last = next;
     }
-    return text.size() - last > longestWrappedWord;
+    return int(qMax(longest, text.size() - last));
+}
+
+bool hasLongUnbreakableRun(QStringView text)
+{
+    return text.size() > longestWrappedWord && longestUnbreakableRun(text) > longestWrappedWord;
 }
 
 } // namespace
@@ -85,6 +92,9 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
     // that only clears a selection leaves the caret where it was, so both signals.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetAddedFormat);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TranscriptBox::forgetAddedFormat);
+    // Connected before the box's own layout hears of the change, so a long
+    // paragraph keeps its glyphs from the layout that follows.
+    connect(document(), &QTextDocument::contentsChange, this, &TranscriptBox::documentEdited);
 }
 
 void TranscriptBox::forgetAddedFormat()
@@ -114,13 +124,80 @@ bool TranscriptBox::isEmpty() const
 }
 
 // A very long word switches the box to wrapping anywhere, which stays fast
-// at any length; the box goes back to word wrapping when it is refilled.
+// at any length; it is decided before such text goes in, as laying it out
+// once with word wrapping already takes minutes. The box goes back to word
+// wrapping once no such word is left (documentEdited).
 void TranscriptBox::fitWrapping(QStringView added, bool replacing)
 {
     if (hasLongUnbreakableRun(added))
-        setWordWrapMode(QTextOption::WrapAnywhere);
+        breakAnywhere(true);
     else if (replacing)
-        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        breakAnywhere(false);
+}
+
+// Breaking anywhere also lays Latin text out without kerning and ligatures,
+// which halves the time each keystroke in a megabyte-long paragraph takes;
+// scripts that need shaping keep it.
+void TranscriptBox::breakAnywhere(bool on)
+{
+    if ((wordWrapMode() == QTextOption::WrapAnywhere) == on)
+        return;
+    QFont f = font();
+    f.setStyleStrategy(QFont::StyleStrategy(on ? f.styleStrategy() | QFont::PreferNoShaping
+                                               : f.styleStrategy() & ~QFont::PreferNoShaping));
+    setFont(f);
+    setWordWrapMode(on ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Qt throws a paragraph's glyphs away once it is laid out, and lays it out
+// again whenever it is drawn: for a paragraph of megabytes on every caret
+// blink. Long paragraphs keep theirs.
+//
+// Each paragraph also remembers (as its user state) a lower bound of its
+// longest unbreakable run, so that a keystroke in a run of megabytes need
+// not search it again: typing letters or digits cannot shorten a run, and
+// deleting shortens it by at most what was deleted.
+void TranscriptBox::documentEdited(int position, int removed, int added)
+{
+    QTextDocument *doc = document();
+    const QTextBlock first = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(position + added);
+    bool typing = first == last && added <= longestWrappedWord;
+    for (int i = position; typing && i < position + added; ++i) {
+        const QChar c = doc->characterAt(i);
+        typing = c.unicode() < 0x80 && c.isLetterOrNumber();
+    }
+    bool longRun = false;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (block.length() > longestCheapParagraph)
+            block.layout()->setCacheEnabled(true);
+        int run = typing && block.userState() >= 0 ? qMax(0, block.userState() - removed) : -1;
+        if (run <= longestWrappedWord)
+            run = block.length() > longestWrappedWord ? longestUnbreakableRun(block.text()) : 0;
+        block.setUserState(run);
+        longRun = longRun || run > longestWrappedWord;
+        if (block == last)
+            break;
+    }
+    const bool anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+    if (longRun && !anywhere) {
+        // An undo or redo brought a long word back without passing fitWrapping.
+        breakAnywhere(true);
+    } else if (!longRun && anywhere && !m_wrapCheckPending) {
+        m_wrapCheckPending = true;
+        QMetaObject::invokeMethod(this, &TranscriptBox::returnToWordWrap, Qt::QueuedConnection);
+    }
+}
+
+// After the edit, so as not to lay the document out again in its middle.
+void TranscriptBox::returnToWordWrap()
+{
+    m_wrapCheckPending = false;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() > longestWrappedWord)
+            return;
+    }
+    breakAnywhere(false);
 }
 
 void TranscriptBox::insertFromMimeData(const QMimeData *source)

@@ -30,7 +30,12 @@ protected:
 
 private:
     void fitWrapping(QStringView added, bool replacing);
+    void breakAnywhere(bool on);
+    void documentEdited(int position, int removed, int added);
+    void returnToWordWrap();
     void replaceAsOneStep(QTextCursor cursor, QStringView text);
     QString contents(int from, int to, QStringView lineBreak) const;
     void forgetAddedFormat();
+
+    bool m_wrapCheckPending = false;
 };
