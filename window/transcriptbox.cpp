@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "transcriptbox.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextLayout>
 #include <QTextBoundaryFinder>
@@ -12,9 +13,6 @@ namespace {
 
 // Char format property on a stand-in U+2028 holding the character it replaces.
 constexpr int originalCharacter = QTextFormat::UserProperty + 1;
-// Marks added text, so that typing straight after an add is a format change
-// for Qt's undo stack and stays an undo step of its own.
-constexpr int addedText = QTextFormat::UserProperty + 2;
 
 #ifdef Q_OS_WIN
 constexpr QStringView platformLineBreak = u"\r\n";
@@ -31,8 +29,7 @@ bool breaksParagraph(QChar c)
 
 void insertContents(QTextCursor &cursor, QStringView text)
 {
-    QTextCharFormat plain;
-    plain.setProperty(addedText, true);
+    const QTextCharFormat plain;
     qsizetype run = 0;
     auto flush = [&](qsizetype end) {
         if (end > run)
@@ -54,6 +51,16 @@ void insertContents(QTextCursor &cursor, QStringView text)
         run = i + 1;
     }
     flush(text.size());
+    if (text.isEmpty())
+        return;
+    // Qt merges typing into an edit that ended with an insertion right before
+    // it. Giving the last character its own format again ends the edit with a
+    // format change instead, so typing straight after an add stays an undo
+    // step of its own, whatever the caret does in between.
+    QTextCursor last(cursor.document());
+    last.setPosition(cursor.position() - 1);
+    last.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    last.setCharFormat(last.charFormat());
 }
 
 // Qt looks for a word boundary to the end of each unbreakable run on every
@@ -88,29 +95,49 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
     // Without scroll bars a word wider than the box must break too, or its end is out of sight.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    // What the user types must not inherit the marks of added text. A click
-    // that only clears a selection leaves the caret where it was, so both signals.
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetAddedFormat);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &TranscriptBox::forgetAddedFormat);
+    // What the user types must not inherit a stand-in's mark. A click that
+    // only clears a selection leaves the caret where it was, so both signals.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetStandIn);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TranscriptBox::forgetStandIn);
     // Connected before the box's own layout hears of the change, so a long
     // paragraph keeps its glyphs from the layout that follows.
     connect(document(), &QTextDocument::contentsChange, this, &TranscriptBox::documentEdited);
 }
 
-void TranscriptBox::forgetAddedFormat()
+void TranscriptBox::forgetStandIn()
 {
     // With a selection, setting the format would restyle the selected text:
-    // an edit of its own on the undo stack, which clears Redo and wipes the
-    // stand-ins' marks. Typing over a selection is an undo step of its own
-    // anyway, so only a bare caret needs the plain format.
+    // an edit of its own on the undo stack, which would clear Redo and wipe
+    // the marks of the stand-ins selected. Only a bare caret is given the
+    // plain format; the two ways to insert over a selection see to it below.
     if (textCursor().hasSelection())
         return;
     QTextCharFormat format = currentCharFormat();
-    if (format.hasProperty(originalCharacter) || format.hasProperty(addedText)) {
+    if (format.hasProperty(originalCharacter)) {
         format.clearProperty(originalCharacter);
-        format.clearProperty(addedText);
         setCurrentCharFormat(format);
     }
+}
+
+// Shift+Enter over a selection would insert a line separator in the format
+// of the last character selected, a stand-in's perhaps, and it would read
+// back as that stand-in's character: the same edit, in the plain format.
+void TranscriptBox::keyPressEvent(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    if (!event->matches(QKeySequence::InsertLineSeparator) || !cursor.hasSelection() || isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QTextCharFormat format = cursor.charFormat();
+    format.clearProperty(originalCharacter);
+    cursor.insertText(QString(QChar::LineSeparator), format);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
 }
 
 QString TranscriptBox::contents() const
@@ -200,11 +227,22 @@ void TranscriptBox::returnToWordWrap()
     breakAnywhere(false);
 }
 
+// A paste takes the caret's format: a drop places the caret without a
+// signal, and a paste over a selection takes the format of the character
+// before it, so both are given the plain format first, in the same undo step.
 void TranscriptBox::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText())
         fitWrapping(source->text(), false);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+    }
+    forgetStandIn();
     QPlainTextEdit::insertFromMimeData(source);
+    cursor.endEditBlock();
 }
 
 void TranscriptBox::setContents(QStringView text)
@@ -234,7 +272,7 @@ void TranscriptBox::replaceAsOneStep(QTextCursor cursor, QStringView text)
     insertContents(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);
-    forgetAddedFormat(); // the caret may not have moved, so no signal did it
+    forgetStandIn(); // the caret may not have moved, so no signal did it
     ensureCursorVisible();
 }
 

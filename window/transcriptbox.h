@@ -25,6 +25,7 @@ public:
     bool isEmpty() const;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
 
@@ -35,7 +36,7 @@ private:
     void returnToWordWrap();
     void replaceAsOneStep(QTextCursor cursor, QStringView text);
     QString contents(int from, int to, QStringView lineBreak) const;
-    void forgetAddedFormat();
+    void forgetStandIn();
 
     bool m_wrapCheckPending = false;
 };

@@ -6,6 +6,7 @@
 #include "transcriptbox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,6 +21,8 @@ private slots:
     void cleanup();
     void selectingKeepsHistory_data();
     void selectingKeepsHistory();
+    void replacingSelection_data();
+    void replacingSelection();
 
 private:
     void add(const std::string &piece);
@@ -147,6 +150,77 @@ void SelectionUndoTest::selectingKeepsHistory()
     QCOMPARE(m_box->contents(), history.last());
     QTest::keySequence(m_box.get(), QKeySequence::Undo);
     QCOMPARE(m_box->contents(), history[history.size() - 2]);
+
+    // Also after an add of nothing but a line break.
+    add("");
+    QTest::keyClicks(m_box.get(), QStringLiteral("X"));
+    QTest::keySequence(m_box.get(), QKeySequence::Undo);
+    QCOMPARE(m_box->contents(), history[history.size() - 2] + QStringLiteral("\r\n"));
+}
+
+void SelectionUndoTest::replacingSelection_data()
+{
+    // What is selected, as the document holds it and as it reads back; what
+    // replaces it (keys typed, "shift+enter", or "paste:" and the text); how
+    // the result reads back.
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("a word typed over added text")
+        << QStringLiteral("EMP") << QStringLiteral("EMP") << QStringLiteral("DEPT") << QStringLiteral("DEPT");
+    QTest::newRow("typed over a stand-in")
+        << QStringLiteral("A\u2028") << QStringLiteral("A\n") << QStringLiteral("Q") << QStringLiteral("Q");
+    QTest::newRow("shift+enter over a stand-in")
+        << QStringLiteral("A\u2028") << QStringLiteral("A\n") << QStringLiteral("shift+enter")
+        << QStringLiteral("\r\n");
+    QTest::newRow("paste over a stand-in")
+        << QStringLiteral("A\u2028") << QStringLiteral("A\n") << QStringLiteral("paste:x\u2028y")
+        << QStringLiteral("x\r\ny");
+    QTest::newRow("paste right after a stand-in")
+        << QStringLiteral("B DATE") << QStringLiteral("B DATE") << QStringLiteral("paste:x\u2028y") << QStringLiteral("x\r\ny");
+    QTest::newRow("shift+enter right after a stand-in")
+        << QStringLiteral("B DATE") << QStringLiteral("B DATE") << QStringLiteral("shift+enter") << QStringLiteral("\r\n");
+}
+
+// Whatever replaces a selection is one undo step, and reads back as typed:
+// a line separator the user puts in is a line break, never a stand-in.
+void SelectionUndoTest::replacingSelection()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, readBack);
+    QFETCH(QString, action);
+    QFETCH(QString, result);
+    add("CREATE TABLE EMP(");
+    add("A\nB DATE,");
+    const QString before = m_box->contents();
+
+    const int start = int(m_box->document()->toRawText().indexOf(selected));
+    QVERIFY(start >= 0);
+    QCOMPARE(m_box->document()->toRawText().lastIndexOf(selected), start);
+    // Selected backwards, so the caret ends at the selection's start.
+    QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, pointAt(start + int(selected.size())));
+    QCOMPARE(m_box->textCursor().position(), start + selected.size());
+    for (qsizetype i = 0; i < selected.size(); ++i)
+        QTest::keyClick(m_box.get(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(m_box->textCursor().selectedText(), selected);
+
+    if (action == QLatin1String("shift+enter")) {
+        QTest::keyClick(m_box.get(), Qt::Key_Return, Qt::ShiftModifier);
+    } else if (action.startsWith(QLatin1String("paste:"))) {
+        QGuiApplication::clipboard()->setText(action.mid(6));
+        QTest::keySequence(m_box.get(), QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(m_box.get(), action);
+    }
+    QString after = before;
+    after.replace(after.indexOf(readBack), readBack.size(), result);
+    QCOMPARE(m_box->contents(), after);
+
+    QTest::keySequence(m_box.get(), QKeySequence::Undo);
+    QCOMPARE(m_box->contents(), before);
+    QTest::keySequence(m_box.get(), QKeySequence::Redo);
+    QCOMPARE(m_box->contents(), after);
 }
 
 QTEST_MAIN(SelectionUndoTest)
