@@ -3,11 +3,11 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextLayout>
-#include <QTextBoundaryFinder>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -182,8 +182,9 @@ void TranscriptBox::breakAnywhere(bool on)
 //
 // Each paragraph also remembers (as its user state) a lower bound of its
 // longest unbreakable run, so that a keystroke in a run of megabytes need
-// not search it again: typing letters or digits cannot shorten a run, and
-// deleting shortens it by at most what was deleted.
+// not search it again: deleting shortens a run by at most what was deleted,
+// and typing letters or digits almost never shortens one (when it does, the
+// box only breaks anywhere until the paragraph is searched again).
 void TranscriptBox::documentEdited(int position, int removed, int added)
 {
     QTextDocument *doc = document();
