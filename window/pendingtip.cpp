@@ -49,7 +49,7 @@ void showPending(QWidget *button, const std::string &pending)
 {
     if (pending.empty()) {
         const QString nothing = tr("Nothing is waiting to be added; pressing now adds an empty line.");
-        button->setToolTip(QStringLiteral("<p>%1</p>").arg(nothing));
+        button->setToolTip(QStringLiteral("<p><nobr>%1</nobr></p>").arg(nothing));
         button->setAccessibleDescription(nothing);
         return;
     }
@@ -59,7 +59,7 @@ void showPending(QWidget *button, const std::string &pending)
     QString rest;
     if (text.size() > longestShown)
         rest = tr("… and %n more characters.", int(text.size() - longestShown));
-    button->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">%1<br>%2%3</p>")
+    button->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\"><nobr>%1</nobr><br>%2%3</p>")
                            .arg(lead, asHtml(shown), rest.isEmpty() ? QString() : QStringLiteral("<br>") + rest));
     button->setAccessibleDescription(lead + u' ' + shown + (rest.isEmpty() ? QString() : u' ' + rest));
 }

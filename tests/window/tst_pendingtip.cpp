@@ -81,7 +81,11 @@ QString PendingTipTest::tipAsText() const
 {
     QTextDocument shown;
     shown.setHtml(m_add->toolTip());
-    return shown.toRawText().replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    // The lead line is kept from wrapping, which the document does with no-break spaces.
+    return shown.toRawText()
+        .replace(QChar::LineSeparator, u'\n')
+        .replace(QChar::ParagraphSeparator, u'\n')
+        .replace(QChar::Nbsp, u' ');
 }
 
 void PendingTipTest::tipShowsPending_data()
