@@ -4,10 +4,12 @@
 #include "checkbox.h"
 #include "exitpicture.h"
 #include "fonts.h"
+#include "pendingtip.h"
 #include "pushbutton.h"
 #include "title.h"
 #include "transcriptbox.h"
 #include "twips.h"
+#include "undokeys.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -145,6 +147,11 @@ Form1::Form1(QWidget *parent)
     connect(cmdaddfield, &QPushButton::clicked, this, [this] { m_composer.addfield(options(), m_prompter); });
     connect(cmdcomp, &QPushButton::clicked, this, [this] { m_composer.compositekey(m_prompter); });
     connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });
+    // Connected after the operations, so this runs once each has finished.
+    for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
+        connect(b, &QPushButton::clicked, this, [this] { showPending(cmdadd, m_composer.pending); });
+    showPending(cmdadd, m_composer.pending);
+    undoFromAnywhere(this, Text1);
 }
 
 FieldOptions Form1::options() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
 #include "accessibility.h"
+#include "answerentry.h"
 #include "title.h"
 #include "utf8.h"
 
@@ -14,7 +15,7 @@
 #include <limits>
 
 PromptDialog::PromptDialog(const QString &message, QWidget *parent)
-    : QDialog(parent), m_message(new QLabel(message, this)), m_entry(new QLineEdit(this))
+    : QDialog(parent), m_message(new QLabel(message, this)), m_entry(new AnswerEntry(this))
 {
     setWindowTitle(applicationTitle());
     setObjectName(QStringLiteral("prompt"));

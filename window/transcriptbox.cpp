@@ -2,19 +2,18 @@
 #include "transcriptbox.h"
 #include "accessibility.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBoundaryFinder>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
 // Char format property on a stand-in U+2028 holding the character it replaces.
 constexpr int originalCharacter = QTextFormat::UserProperty + 1;
-// Marks added text, so that typing straight after an add is a format change
-// for Qt's undo stack and stays an undo step of its own.
-constexpr int addedText = QTextFormat::UserProperty + 2;
 
 #ifdef Q_OS_WIN
 constexpr QStringView platformLineBreak = u"\r\n";
@@ -31,8 +30,7 @@ bool breaksParagraph(QChar c)
 
 void insertContents(QTextCursor &cursor, QStringView text)
 {
-    QTextCharFormat plain;
-    plain.setProperty(addedText, true);
+    const QTextCharFormat plain;
     qsizetype run = 0;
     auto flush = [&](qsizetype end) {
         if (end > run)
@@ -54,24 +52,40 @@ void insertContents(QTextCursor &cursor, QStringView text)
         run = i + 1;
     }
     flush(text.size());
+    if (text.isEmpty())
+        return;
+    // Qt merges typing into an edit that ended with an insertion right before
+    // it. Giving the last character its own format again ends the edit with a
+    // format change instead, so typing straight after an add stays an undo
+    // step of its own, whatever the caret does in between.
+    QTextCursor last(cursor.document());
+    last.setPosition(cursor.position() - 1);
+    last.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    last.setCharFormat(last.charFormat());
 }
 
 // Qt looks for a word boundary to the end of each unbreakable run on every
 // line it wraps, so a long enough run makes word wrapping quadratic.
 constexpr qsizetype longestWrappedWord = 1000;
 
-bool hasLongUnbreakableRun(QStringView text)
+// Beyond this a paragraph keeps its layout's glyphs between paints.
+constexpr int longestCheapParagraph = 10000;
+
+int longestUnbreakableRun(QStringView text)
 {
-    if (text.size() <= longestWrappedWord)
-        return false;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), int(text.size()));
     qsizetype last = 0;
+    qsizetype longest = 0;
     for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
-        if (next - last > longestWrappedWord)
-            return true;
+        longest = qMax(longest, next - last);
         last = next;
     }
-    return text.size() - last > longestWrappedWord;
+    return int(qMax(longest, text.size() - last));
+}
+
+bool hasLongUnbreakableRun(QStringView text)
+{
+    return text.size() > longestWrappedWord && longestUnbreakableRun(text) > longestWrappedWord;
 }
 
 } // namespace
@@ -82,20 +96,51 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
     // Without scroll bars a word wider than the box must break too, or its end is out of sight.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    // What the user types must not inherit the marks of added text.
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetAddedFormat);
+    // What the user types must not inherit a stand-in's mark. A click that
+    // only clears a selection leaves the caret where it was, so both signals.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetStandIn);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TranscriptBox::forgetStandIn);
+    // Connected before the box's own layout hears of the change, so a long
+    // paragraph keeps its glyphs from the layout that follows.
+    connect(document(), &QTextDocument::contentsChange, this, &TranscriptBox::documentEdited);
     // Focus goes to the box through its viewport; only the box says it has it.
     reportNoFocus(viewport());
 }
 
-void TranscriptBox::forgetAddedFormat()
+void TranscriptBox::forgetStandIn()
 {
+    // With a selection, setting the format would restyle the selected text:
+    // an edit of its own on the undo stack, which would clear Redo and wipe
+    // the marks of the stand-ins selected. Only a bare caret is given the
+    // plain format; the two ways to insert over a selection see to it below.
+    if (textCursor().hasSelection())
+        return;
     QTextCharFormat format = currentCharFormat();
-    if (format.hasProperty(originalCharacter) || format.hasProperty(addedText)) {
+    if (format.hasProperty(originalCharacter)) {
         format.clearProperty(originalCharacter);
-        format.clearProperty(addedText);
         setCurrentCharFormat(format);
     }
+}
+
+// Shift+Enter over a selection would insert a line separator in the format
+// of the last character selected, a stand-in's perhaps, and it would read
+// back as that stand-in's character: the same edit, in the plain format.
+void TranscriptBox::keyPressEvent(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    if (!event->matches(QKeySequence::InsertLineSeparator) || !cursor.hasSelection() || isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QTextCharFormat format = cursor.charFormat();
+    format.clearProperty(originalCharacter);
+    cursor.insertText(QString(QChar::LineSeparator), format);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
 }
 
 QString TranscriptBox::contents() const
@@ -109,20 +154,99 @@ bool TranscriptBox::isEmpty() const
 }
 
 // A very long word switches the box to wrapping anywhere, which stays fast
-// at any length; the box goes back to word wrapping when it is refilled.
+// at any length; it is decided before such text goes in, as laying it out
+// once with word wrapping already takes minutes. The box goes back to word
+// wrapping once no such word is left (documentEdited).
 void TranscriptBox::fitWrapping(QStringView added, bool replacing)
 {
     if (hasLongUnbreakableRun(added))
-        setWordWrapMode(QTextOption::WrapAnywhere);
+        breakAnywhere(true);
     else if (replacing)
-        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        breakAnywhere(false);
 }
 
+// Breaking anywhere also lays Latin text out without kerning and ligatures,
+// which halves the time each keystroke in a megabyte-long paragraph takes;
+// scripts that need shaping keep it.
+void TranscriptBox::breakAnywhere(bool on)
+{
+    if ((wordWrapMode() == QTextOption::WrapAnywhere) == on)
+        return;
+    QFont f = font();
+    f.setStyleStrategy(QFont::StyleStrategy(on ? f.styleStrategy() | QFont::PreferNoShaping
+                                               : f.styleStrategy() & ~QFont::PreferNoShaping));
+    setFont(f);
+    setWordWrapMode(on ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Qt throws a paragraph's glyphs away once it is laid out, and lays it out
+// again whenever it is drawn: for a paragraph of megabytes on every caret
+// blink. Long paragraphs keep theirs.
+//
+// Each paragraph also remembers (as its user state) a lower bound of its
+// longest unbreakable run, so that a keystroke in a run of megabytes need
+// not search it again: deleting shortens a run by at most what was deleted,
+// and typing letters or digits almost never shortens one (when it does, the
+// box only breaks anywhere until the paragraph is searched again).
+void TranscriptBox::documentEdited(int position, int removed, int added)
+{
+    QTextDocument *doc = document();
+    const QTextBlock first = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(position + added);
+    bool typing = first == last && added <= longestWrappedWord;
+    for (int i = position; typing && i < position + added; ++i) {
+        const QChar c = doc->characterAt(i);
+        typing = c.unicode() < 0x80 && c.isLetterOrNumber();
+    }
+    bool longRun = false;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (block.length() > longestCheapParagraph)
+            block.layout()->setCacheEnabled(true);
+        int run = typing && block.userState() >= 0 ? qMax(0, block.userState() - removed) : -1;
+        if (run <= longestWrappedWord)
+            run = block.length() > longestWrappedWord ? longestUnbreakableRun(block.text()) : 0;
+        block.setUserState(run);
+        longRun = longRun || run > longestWrappedWord;
+        if (block == last)
+            break;
+    }
+    const bool anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+    if (longRun && !anywhere) {
+        // An undo or redo brought a long word back without passing fitWrapping.
+        breakAnywhere(true);
+    } else if (!longRun && anywhere && !m_wrapCheckPending) {
+        m_wrapCheckPending = true;
+        QMetaObject::invokeMethod(this, &TranscriptBox::returnToWordWrap, Qt::QueuedConnection);
+    }
+}
+
+// After the edit, so as not to lay the document out again in its middle.
+void TranscriptBox::returnToWordWrap()
+{
+    m_wrapCheckPending = false;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() > longestWrappedWord)
+            return;
+    }
+    breakAnywhere(false);
+}
+
+// A paste takes the caret's format: a drop places the caret without a
+// signal, and a paste over a selection takes the format of the character
+// before it, so both are given the plain format first, in the same undo step.
 void TranscriptBox::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText())
         fitWrapping(source->text(), false);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+    }
+    forgetStandIn();
     QPlainTextEdit::insertFromMimeData(source);
+    cursor.endEditBlock();
 }
 
 void TranscriptBox::setContents(QStringView text)
@@ -152,7 +276,7 @@ void TranscriptBox::replaceAsOneStep(QTextCursor cursor, QStringView text)
     insertContents(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);
-    forgetAddedFormat(); // the caret may not have moved, so no signal did it
+    forgetStandIn(); // the caret may not have moved, so no signal did it
     ensureCursorVisible();
 }
 

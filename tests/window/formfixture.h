@@ -40,9 +40,15 @@ public:
 
     // Clicks a button, answers the prompts it opens, and returns their
     // messages: QCOMPARE(press(b, answers), questionsOf(answers)).
+    // When a prompt closes the window asks to be active again; that takes a
+    // turn of the event loop, which this waits for, as a user would.
     QStringList press(const char *button, const Answers &answers = {}) const
     {
-        return answering(answers, [&] { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); });
+        const QStringList asked =
+            answering(answers, [&] { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); });
+        if (!asked.isEmpty())
+            (void)QTest::qWaitForWindowActive(m_form.get());
+        return asked;
     }
 
     // Leaves exactly these boxes ticked, clicking the ones that must change;

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// Large input stays usable: the box breaks a very long word anywhere only
+// while there is one (undo and redo included), and the prompt's entry stops
+// repainting itself on every caret blink once it holds a very long answer.
+#include "answerentry.h"
+#include "formfixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+QString unbreakable(qsizetype size)
+{
+    QString run;
+    while (run.size() < size)
+        run += QStringLiteral("ABCDEFGHIJ");
+    return run.left(size);
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+class LargeInputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { quietOffscreenSizeHints(); }
+    void wrappingFollowsLongWord_data();
+    void wrappingFollowsLongWord();
+    void entryCaretStandsStillWhenLong();
+    void longAnswerArrivesWhole();
+};
+
+using BoxStep = std::function<void(TranscriptBox *)>;
+Q_DECLARE_METATYPE(BoxStep)
+
+void LargeInputTest::wrappingFollowsLongWord_data()
+{
+    // Each row pastes a 1500-character word after a statement line, then does
+    // something; afterwards the box must break anywhere exactly when a word
+    // of more than 1000 characters is left.
+    QTest::addColumn<BoxStep>("step");
+    QTest::addColumn<bool>("anywhere");
+    auto keys = [](QKeySequence::StandardKey key) { return [key](TranscriptBox *b) { QTest::keySequence(b, key); }; };
+    QTest::newRow("nothing") << BoxStep([](TranscriptBox *) {}) << true;
+    QTest::newRow("undo the paste") << BoxStep(keys(QKeySequence::Undo)) << false;
+    QTest::newRow("undo and redo") << BoxStep([keys](TranscriptBox *b) {
+        keys(QKeySequence::Undo)(b);
+        QCoreApplication::processEvents();
+        keys(QKeySequence::Redo)(b);
+    }) << true;
+    QTest::newRow("type letters") << BoxStep([](TranscriptBox *b) { QTest::keyClicks(b, QStringLiteral("XYZ")); })
+                                  << true;
+    QTest::newRow("a blank in its middle") << BoxStep([](TranscriptBox *b) {
+        for (int i = 0; i < 750; ++i)
+            QTest::keyClick(b, Qt::Key_Left);
+        QTest::keyClick(b, Qt::Key_Space);
+    }) << false;
+    QTest::newRow("a blank near its end") << BoxStep([](TranscriptBox *b) {
+        for (int i = 0; i < 100; ++i)
+            QTest::keyClick(b, Qt::Key_Left);
+        QTest::keyClick(b, Qt::Key_Space);
+    }) << true;
+    QTest::newRow("deleted by hand") << BoxStep([](TranscriptBox *b) {
+        b->moveCursor(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        QTest::keyClick(b, Qt::Key_Delete);
+    }) << false;
+    QTest::newRow("shortened below the limit") << BoxStep([](TranscriptBox *b) {
+        for (int i = 0; i < 600; ++i)
+            QTest::keyClick(b, Qt::Key_Backspace);
+    }) << false;
+    QTest::newRow("replaced") << BoxStep([](TranscriptBox *b) { b->setContents(u"CREATE TABLE T("); }) << false;
+}
+
+void LargeInputTest::wrappingFollowsLongWord()
+{
+    QFETCH(BoxStep, step);
+    QFETCH(bool, anywhere);
+    TranscriptBox box;
+    box.resize(460, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.setContents(u"CREATE TABLE EMP(");
+    QCOMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    const QString word = unbreakable(1500);
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QGuiApplication::clipboard()->setText(word);
+    QTest::keySequence(&box, QKeySequence::Paste);
+    QCOMPARE(box.contents(), QStringLiteral("CREATE TABLE EMP(\r\n") + word);
+    QCOMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
+
+    step(&box);
+    QCoreApplication::processEvents();
+    QCOMPARE(box.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Laying out with or without shaping changes nothing in the text.
+    QVERIFY(box.contents().startsWith(QStringLiteral("CREATE TABLE ")));
+}
+
+// Without a still caret, each blink drew the whole answer again.
+void LargeInputTest::entryCaretStandsStillWhenLong()
+{
+    AnswerEntry entry;
+    entry.setMaxLength(std::numeric_limits<int>::max());
+    entry.show();
+    QVERIFY(QTest::qWaitForWindowActive(&entry));
+    entry.setFocus();
+    QTest::keyClicks(&entry, QStringLiteral("EMP"));
+    PaintCounter counter(&entry);
+    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 200);
+    QVERIFY2(counter.paints > 0, "a short answer's caret blinks");
+    QVERIFY(entry.caretBlinks());
+
+    QGuiApplication::clipboard()->setText(unbreakable(AnswerEntry::longestBlinking));
+    QTest::keySequence(&entry, QKeySequence::Paste);
+    QVERIFY(!entry.caretBlinks());
+    QTest::qWait(50);
+    counter.paints = 0;
+    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() * 2);
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(entry.text().size(), AnswerEntry::longestBlinking + 3);
+
+    // Shortened, it blinks again.
+    QTest::keyClick(&entry, Qt::Key_Backspace);
+    QTest::keyClick(&entry, Qt::Key_Backspace);
+    QTest::keyClick(&entry, Qt::Key_Backspace);
+    QTest::keyClick(&entry, Qt::Key_Backspace);
+    QVERIFY(entry.caretBlinks());
+    counter.paints = 0;
+    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 200);
+    QVERIFY(counter.paints > 0);
+}
+
+// Through the real prompt and the real box: a long pasted answer is the statement's, exactly.
+void LargeInputTest::longAnswerArrivesWhole()
+{
+    FormFixture form;
+    QVERIFY(form.shown());
+    const QString name = unbreakable(300000);
+    const Answers answers = {{"Enter table name", name}};
+    QCOMPARE(form.press("cmdmakenew", answers), questionsOf(answers));
+    QCOMPARE(form.press("cmdadd"), QStringList());
+    TranscriptBox *box = form.text();
+    QCOMPARE(box->contents(), QStringLiteral("CREATE TABLE ") + name + u'(');
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Undo);
+    QCoreApplication::processEvents();
+    QCOMPARE(box->contents(), QString());
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+QTEST_MAIN(LargeInputTest)
+#include "tst_largeinput.moc"
