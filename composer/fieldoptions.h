@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string_view>
+
 // The eight check boxes as they stand when Add field is pressed; true means ticked.
 struct FieldOptions {
     bool optchar = false;
@@ -25,3 +27,13 @@ inline constexpr FieldBox fieldboxes[] = {
     {"optdate", &FieldOptions::optdate}, {"optnull", &FieldOptions::optnull}, {"optpk", &FieldOptions::optpk},
     {"optfk", &FieldOptions::optfk},     {"optcheck", &FieldOptions::optcheck},
 };
+
+// The box of that name ("optchar"), or none.
+inline const FieldBox *fieldbox(std::string_view name)
+{
+    for (const FieldBox &box : fieldboxes) {
+        if (name == box.name)
+            return &box;
+    }
+    return nullptr;
+}

@@ -14,7 +14,7 @@ PACKAGES=(
 )
 
 # What scripts/package needs to build the package and check it as Debian does.
-PACKAGING=(dpkg-dev git desktop-file-utils appstream lintian devscripts)
+PACKAGING=(dpkg-dev git desktop-file-utils appstream lintian devscripts man-db)
 
 # Installs whatever of the given packages is missing, and nothing else.
 ensure_packages() {

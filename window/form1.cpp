@@ -124,8 +124,8 @@ Form1::Form1(QWidget *parent)
     Frame3 = frame("Frame3", twips(3360, 2760, 1455, 1575), this);
     Frame3->setAccessibleName(tr("Constraints"));
     // Not Null and Check belong to the window, not to Frame3: the layout draws
-    // them in front of the frame, in window coordinates. A screen reader
-    // therefore does not find them inside the frame.
+    // them in front of the frame, in window coordinates. A screen reader would
+    // not find them inside the frame, so they are presented in it.
     optnull = checkbox(tr("Not &Null"), "optnull", twips(3480, 3000, 1215, 495), this);
     optcheck = checkbox(tr("Check"), "optcheck", twips(3480, 3600, 1215, 495), this);
     presentInGroup(Frame3, {optnull, optcheck});

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -39,12 +40,10 @@ FieldOptions boxes(std::istringstream &words)
 {
     FieldOptions o;
     for (std::string w; words >> w;) {
-        bool *flag = w == "char" ? &o.optchar : w == "var" ? &o.optvar : w == "number" ? &o.optnumber
-                   : w == "date" ? &o.optdate : w == "null" ? &o.optnull : w == "pk" ? &o.optpk
-                   : w == "fk" ? &o.optfk : w == "check" ? &o.optcheck : nullptr;
-        if (!flag)
+        const FieldBox *box = fieldbox("opt" + w);
+        if (!box)
             throw std::runtime_error("unknown box " + w);
-        *flag = true;
+        o.*box->flag = true;
     }
     return o;
 }

@@ -2,17 +2,18 @@
 # Runs a command with the program on a private X server (no window manager),
 # a private D-Bus session bus and the accessibility bus, as a screen reader
 # meets it. Usage: session.sh PROGRAM COMMAND...  (the command gets PROGRAM_PID)
-# Exits 77 (skipped) where the tools are not installed.
+# Skips (77) where the tools are not installed, outside CI.
 set -euo pipefail
 program=$1
 shift
+source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
 
 launcher=/usr/libexec/at-spi-bus-launcher
 for tool in Xvfb dbus-daemon; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
-[ -x "$launcher" ] || { echo "at-spi-bus-launcher is not installed: skipped"; exit 77; }
-/usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "pyatspi is not installed: skipped"; exit 77; }
+[ -x "$launcher" ] || skip "at-spi-bus-launcher is not installed"
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || skip "pyatspi is not installed"
 
 dir=$(mktemp -d)
 pids=()

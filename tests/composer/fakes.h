@@ -70,14 +70,9 @@ inline FieldOptions ticked(const std::string &boxes)
     FieldOptions o;
     std::istringstream words(boxes);
     for (std::string w; words >> w;) {
-        bool known = false;
-        for (const FieldBox &box : fieldboxes) {
-            if ("opt" + w == box.name) {
-                o.*box.flag = true;
-                known = true;
-            }
-        }
-        if (!known)
+        if (const FieldBox *box = fieldbox("opt" + w))
+            o.*box->flag = true;
+        else
             ADD_FAILURE() << "unknown box " << w;
     }
     return o;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program on a private X server, waits for its window, closes
 # it with the window manager's close command and expects a clean exit.
-# Exits 77 (skipped) where no X server can be started.
+# Skips (77) where no X server can be started, outside CI.
 set -euo pipefail
 program=$1
+source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
-start_xsession || { echo "no X server here: skipped"; exit 77; }
+start_xsession || skip "no X server here"
 
 "$program" &
 pid=$!

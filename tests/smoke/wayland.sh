@@ -3,14 +3,15 @@
 # Wayland desktop would: natively where no X server answers, and through X11
 # where one does. Each time it must keep running and print nothing; the
 # protocol trace (WAYLAND_DEBUG=client) shows what it told the compositor.
-# Exits 77 (skipped) where weston, Xvfb or Qt's Wayland plugin is missing.
+# Skips (77) where weston, Xvfb or Qt's Wayland plugin is missing, outside CI.
 set -euo pipefail
 program=$1
 plugins=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
-command -v weston >/dev/null || { echo "weston is not installed: skipped"; exit 77; }
-[ -e "$plugins/platforms/libqwayland-generic.so" ] || { echo "Qt's Wayland plugin is not installed: skipped"; exit 77; }
-start_xsession || { echo "no X server here: skipped"; exit 77; }
+command -v weston >/dev/null || skip "weston is not installed"
+[ -e "$plugins/platforms/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed"
+start_xsession || skip "no X server here"
 x_display=$DISPLAY
 
 stop() {
@@ -58,6 +59,12 @@ start() {
 stop_program() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    # Stopped and reaped: the session must not signal its id again, which may be another's by then.
+    local kept=() p
+    for p in "${XSESSION_PIDS[@]}"; do
+        [ "$p" = "$pid" ] || kept+=("$p")
+    done
+    XSESSION_PIDS=("${kept[@]}")
     pid=
 }
 
@@ -80,9 +87,9 @@ expect_native() {
     sleep 1
     running || fail "it did not keep running"
     local app_id min max
-    app_id=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_app_id\("[^"]*"\)' "$log" | tail -1 | sed 's/.*("\(.*\)")/\1/')
-    min=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_min_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/')
-    max=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_max_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/')
+    app_id=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_app_id\("[^"]*"\)' "$log" | tail -1 | sed 's/.*("\(.*\)")/\1/' || true)
+    min=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_min_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
+    max=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_max_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
     echo "  app_id \"$app_id\", min size $min, max size $max"
     [ "$app_id" = tabwright ] || fail "expected the app_id tabwright, which names its desktop entry"
     [ "$min" = "799, 478" ] && [ "$max" = "799, 478" ] || fail "expected a fixed 799x478"

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -44,10 +43,10 @@ public:
     // turn of the event loop, which this waits for, as a user would.
     QStringList press(const char *button, const Answers &answers = {}) const
     {
-        const QStringList asked =
+        QStringList asked =
             answering(answers, [&] { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); });
-        if (!asked.isEmpty())
-            (void)QTest::qWaitForWindowActive(m_form.get());
+        if (!asked.isEmpty() && !QTest::qWaitForWindowActive(m_form.get()))
+            asked << QStringLiteral("(the window did not become active again)");
         return asked;
     }
 
@@ -57,9 +56,8 @@ public:
     {
         FieldOptions wanted;
         for (const char *name : names) {
-            const FieldBox *box = std::find_if(std::begin(fieldboxes), std::end(fieldboxes),
-                                               [name](const FieldBox &b) { return qstrcmp(b.name, name) == 0; });
-            if (box == std::end(fieldboxes))
+            const FieldBox *box = fieldbox(name);
+            if (!box)
                 qFatal("no box %s", name);
             wanted.*box->flag = true;
         }

@@ -182,8 +182,10 @@ void AccessTest::keyboardAloneComposesAStatement()
     QCOMPARE(m_fixture->form()->focusWidget(), control("Text1"));
 
     const Answers table = {{"Enter table name", QStringLiteral("ENROL")}};
-    QCOMPARE(answering(table, [&] { QVERIFY(key(Qt::Key_M, Qt::AltModifier)); }, Hands::Keyboard),
+    bool pressed = false;
+    QCOMPARE(answering(table, [&] { pressed = key(Qt::Key_M, Qt::AltModifier); }, Hands::Keyboard),
              questionsOf(table));
+    QVERIFY(pressed);
     QVERIFY(add());
 
     // Char has an access key of its own; Not Null shares N with Number, so
@@ -206,7 +208,8 @@ void AccessTest::keyboardAloneComposesAStatement()
                            {"Enter check", QStringLiteral("B")},
                            {"Enter check", QStringLiteral("C")}};
     QVERIFY(focusByAccessKey(Qt::Key_F, "cmdaddfield"));
-    QCOMPARE(answering(grade, [&] { QVERIFY(key(Qt::Key_Space)); }, Hands::Keyboard), questionsOf(grade));
+    QCOMPARE(answering(grade, [&] { pressed = key(Qt::Key_Space); }, Hands::Keyboard), questionsOf(grade));
+    QVERIFY(pressed);
     QVERIFY(add());
 
     // Composite Primary Key has no access key: it is last in the tab order.
@@ -217,7 +220,8 @@ void AccessTest::keyboardAloneComposesAStatement()
     QVERIFY(key(Qt::Key_Tab));
     QVERIFY(key(Qt::Key_Tab));
     QCOMPARE(m_fixture->form()->focusWidget(), control("cmdcomp"));
-    QCOMPARE(answering(key2, [&] { QVERIFY(key(Qt::Key_Space)); }, Hands::Keyboard), questionsOf(key2));
+    QCOMPARE(answering(key2, [&] { pressed = key(Qt::Key_Space); }, Hands::Keyboard), questionsOf(key2));
+    QVERIFY(pressed);
     QVERIFY(add());
 
     QCOMPARE(text->contents(),

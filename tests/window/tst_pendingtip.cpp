@@ -100,10 +100,8 @@ void PendingTipTest::tipShowsPending()
             given.push_back(a ? a->toStdString() : std::string());
         prompter.restart(given);
         FieldOptions options;
-        for (const char *name : p.ticked) {
-            for (const FieldBox &box : fieldboxes)
-                options.*box.flag |= qstrcmp(box.name, name) == 0;
-        }
+        for (const char *name : p.ticked)
+            options.*fieldbox(name)->flag = true;
         const std::string button = p.button;
         if (button == "cmdmakenew")
             alone.makenewtable(prompter);

@@ -2,6 +2,7 @@
 // Qt's own texts follow the user's language; the program's captions, its
 // prompts, the SQL and the left-to-right layout stay the same in every one.
 #include "form1.h"
+#include "answers.h"
 #include "listprompter.h"
 #include "promptdialog.h"
 #include "transcriptbox.h"
@@ -130,6 +131,7 @@ private:
 
 void TranslationsTest::initTestCase()
 {
+    quietOffscreenSizeHints();
     QVERIFY(!useToolkitLanguage(QLocale::c()));
     Form1 form;
     form.show();
