@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "answerentry.h"
+#include "fonts.h"
 
 #include <QFocusEvent>
 
@@ -29,12 +30,11 @@ void AnswerEntry::fitLength()
     if (longText == m_long)
         return;
     m_long = longText;
-    QFont f = font();
-    f.setStyleStrategy(QFont::StyleStrategy(m_long ? f.styleStrategy() | QFont::PreferNoShaping
-                                                   : f.styleStrategy() & ~QFont::PreferNoShaping));
-    setFont(f);
+    setFont(withShaping(font(), !m_long));
     // Every key restarts the blink with the caret shown, but a paste from the
     // menu or a drop does not: restart it here, so the caret stands still visible.
+    // The replayed focus change also emits editingFinished once; the prompt does
+    // not listen to it, and whoever does must expect that.
     if (m_long && hasFocus()) {
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QLineEdit::focusOutEvent(&out);

@@ -81,3 +81,11 @@ QFont rockwellCondensed()
     font.setStretch(QFont::Condensed);
     return font;
 }
+
+QFont withShaping(QFont font, bool shaping)
+{
+    const QFont::StyleStrategy strategy = font.styleStrategy();
+    font.setStyleStrategy(QFont::StyleStrategy(shaping ? strategy & ~QFont::PreferNoShaping
+                                                       : strategy | QFont::PreferNoShaping));
+    return font;
+}

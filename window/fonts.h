@@ -12,3 +12,8 @@ QFont franklinGothicDemi();
 QFont arial();
 QFont ravie();
 QFont rockwellCondensed();
+
+// The font without typographic shaping (no kerning or ligatures for Latin text;
+// scripts that need shaping keep it), or with it again: laying out megabytes
+// of text costs about half as much without.
+QFont withShaping(QFont font, bool shaping);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "transcriptbox.h"
 #include "accessibility.h"
+#include "fonts.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -172,10 +173,7 @@ void TranscriptBox::breakAnywhere(bool on)
 {
     if ((wordWrapMode() == QTextOption::WrapAnywhere) == on)
         return;
-    QFont f = font();
-    f.setStyleStrategy(QFont::StyleStrategy(on ? f.styleStrategy() | QFont::PreferNoShaping
-                                               : f.styleStrategy() & ~QFont::PreferNoShaping));
-    setFont(f);
+    setFont(withShaping(font(), !on));
     setWordWrapMode(on ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
