@@ -18,7 +18,7 @@ start_xsession() {
     command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null || return 1
     XSESSION_DIR=$(mktemp -d)
     trap stop_xsession EXIT
-    Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x640x24}" -nolisten tcp 3>"$XSESSION_DIR/display" 2>"$XSESSION_DIR/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x640x24}" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" 2>"$XSESSION_DIR/xvfb.log" &
     XSESSION_PIDS+=($!)
     local i
     for i in $(seq 100); do

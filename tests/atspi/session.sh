@@ -45,7 +45,9 @@ trap stop EXIT
 export XDG_RUNTIME_DIR=$dir
 chmod 700 "$dir"
 
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+# -noreset: the accessibility bus launcher sets a property on the X server and leaves;
+# an X server whose last client leaves resets, and turns the program away meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 pids+=($!)
 dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$dir/bus" &
 pids+=($!)
