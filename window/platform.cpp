@@ -97,10 +97,12 @@ Compositor askCompositor(const QByteArray &name)
     wl_callback_add_listener(sync, &syncListener, &done);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(compositorMilliseconds);
-    bool failed = false;
-    while (!done && !failed) {
-        while (wl_display_prepare_read(display) != 0)
-            wl_display_dispatch_pending(display);
+    while (!done) {
+        if (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0)
+                break;
+            continue;
+        }
         if (wl_display_flush(display) < 0 && errno != EAGAIN) {
             wl_display_cancel_read(display);
             break;
@@ -114,7 +116,8 @@ Compositor askCompositor(const QByteArray &name)
                 continue;
             break;
         }
-        failed = wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0;
+        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
+            break;
     }
     wl_callback_destroy(sync);
     wl_registry_destroy(registry);
