@@ -7,7 +7,8 @@
 # ends it. The two programs alternate so that both see the same machine.
 # With --wayland the X server is the Xwayland of a headless Weston, and
 # WAYLAND_DISPLAY names Weston too, as on a GNOME or Weston desktop: Tabwright
-# asks the compositor first, then goes through X11 as the bare window does.
+# asks the compositor first, then goes through X11, where the bare window is
+# sent (QT_QPA_PLATFORM=xcb) for the comparison.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 wayland=0
@@ -58,14 +59,18 @@ sleep 0.5
 
 # Prints "milliseconds-to-map resident-kB" for one start of $1.
 measure() {
-    local start line pid rss
+    local start line pid rss seen=0 launch=("$1")
+    # A bare Qt program runs natively wherever WAYLAND_DISPLAY is set; the
+    # comparison is with its X11 path, the one Tabwright takes on Weston.
+    [ $wayland -eq 0 ] || [ "$(basename "$1")" = tabwright ] || launch=(env QT_QPA_PLATFORM=xcb "$1")
     start=$EPOCHREALTIME
-    "${pcpu[@]}" "$1" &
+    "${pcpu[@]}" "${launch[@]}" &
     pid=$!
     while read -r -t 20 line <&4; do
-        case $line in MapNotify*) break ;; esac
+        case $line in MapNotify*) seen=1 && break ;; esac
     done
     local mapped=$EPOCHREALTIME
+    [ $seen -eq 1 ] || { echo "$1 mapped no window on $DISPLAY" >&2; exit 1; }
     sleep 0.5
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
     kill "$pid"
@@ -81,7 +86,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 for p in "${programs[@]}"; do measure "$p" >/dev/null; done
 for i in $(seq "$runs"); do
     for p in "${programs[@]}"; do
-        echo "$(basename "$p") $(measure "$p")" >>"$dir/results"
+        result=$(measure "$p") || exit 1
+        echo "$(basename "$p") $result" >>"$dir/results"
     done
 done
 

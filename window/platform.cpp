@@ -7,17 +7,17 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -178,37 +178,16 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     held.push_back({type, context.file, context.function, context.category, context.line, message});
 }
 
-// Qt waits for its platform without a limit; this ends the wait.
-struct Watchdog {
-    std::mutex mutex;
-    std::condition_variable woken;
-    bool stopped = false;
-    std::thread thread;
+// Qt waits for its platform without a limit; an alarm ends the wait.
+std::string timeoutLine;
+void (*previousAlarm)(int) = SIG_DFL;
 
-    void start(std::string line)
-    {
-        thread = std::thread([this, line = std::move(line)] {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (!woken.wait_for(lock, std::chrono::seconds(platformSeconds), [this] { return stopped; })) {
-                std::fprintf(stderr, "%s\n", line.c_str());
-                std::fflush(stderr);
-                std::_Exit(1);
-            }
-        });
-    }
-    void stop()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            stopped = true;
-        }
-        woken.notify_all();
-        if (thread.joinable())
-            thread.join();
-    }
-    ~Watchdog() { stop(); }
-};
-Watchdog watchdog;
+void timedOut(int)
+{
+    // Only what is safe in a signal handler.
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, timeoutLine.data(), timeoutLine.size());
+    _exit(1);
+}
 
 } // namespace
 
@@ -274,13 +253,16 @@ int preparePlatform(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", choice.platform);
     failureLine = startFailure(session, choice.platform).toLocal8Bit().toStdString();
     previousHandler = qInstallMessageHandler(holdMessage);
-    watchdog.start(startFailure(session, choice.platform, platformSeconds).toLocal8Bit().toStdString());
+    timeoutLine = startFailure(session, choice.platform, platformSeconds).toLocal8Bit().toStdString() + '\n';
+    previousAlarm = std::signal(SIGALRM, timedOut);
+    alarm(platformSeconds);
     return 0;
 }
 
 void platformStarted()
 {
-    watchdog.stop();
+    alarm(0);
+    std::signal(SIGALRM, previousAlarm);
     releaseConnection();
     qInstallMessageHandler(previousHandler);
     std::vector<Held> messages;
