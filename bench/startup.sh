@@ -38,7 +38,7 @@ if [ $wayland -eq 1 ]; then
     "${xcpu[@]}" weston --backend=headless-backend.so --socket=tabwright-bench --idle-time=0 --no-config \
         --xwayland >"$dir/weston.log" 2>&1 &
     for _ in $(seq 100); do
-        grep -q 'xserver listening on display' "$dir/weston.log" && [ -S "$dir/tabwright-bench" ] && break
+        grep -qs 'xserver listening on display' "$dir/weston.log" && [ -S "$dir/tabwright-bench" ] && break
         sleep 0.1
     done
     DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/weston.log")
