@@ -189,6 +189,11 @@ start $xweston DISPLAY="$xwayland_display"
 expect_x11 "$xwayland_display" probe
 stop_program
 
+echo "-display alone, neither DISPLAY nor WAYLAND_DISPLAY set: X11 there"
+start $weston -u DISPLAY -u WAYLAND_DISPLAY -- -display "$x_display"
+expect_x11 "$x_display"
+stop_program
+
 echo "-display without DISPLAY: X11 there, nothing asked of the compositor"
 start $weston -u DISPLAY -- -display "$x_display"
 expect_x11 "$x_display"
