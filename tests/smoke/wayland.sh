@@ -39,7 +39,7 @@ start_compositor() {
     shift
     "$@" >"$XSESSION_DIR/$socket.log" 2>&1 &
     XSESSION_PIDS+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
         sleep 0.1
     done
