@@ -304,6 +304,46 @@ misbehaving)
     [ -n "${SANITIZED:-}" ] || [ "$(kilobytes "$keeper" VmRSS)" -lt $((start_rss + 2048)) ] ||
         fail "the keeper's memory grew"
     ;;
+weston)
+    # Weston in a window of the X server, for a keyboard; the program runs on it natively.
+    command -v weston >/dev/null && command -v wl-paste >/dev/null || skip "weston or wl-paste is not installed"
+    socket=tabwright-keeper-test
+    weston --backend=x11-backend.so --use-pixman --socket=$socket --idle-time=0 --no-config \
+        --width=840 --height=560 >"$work/weston.log" 2>&1 &
+    XSESSION_PIDS+=($!)
+    within 100 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(tail -5 "$work/weston.log")"
+    export WAYLAND_DISPLAY=$socket
+    compositor=$(within 100 xdotool search --onlyvisible --class weston | head -1) || fail "no weston window"
+    env -u DISPLAY QT_QPA_PLATFORM=wayland "$program" 2>"$work/program.log" &
+    pid=$!
+    XSESSION_PIDS+=($pid)
+    # Letters without Shift: the nested compositor takes typing at a gentle pace.
+    printf 'create table t' >"$work/typed"
+    # Typed into the box until the compositor holds the copy, as the window may take a moment to map.
+    for _ in $(seq 20); do
+        xdotool mousemove --window "$compositor" 620 300 click 1
+        xdotool key --clearmodifiers ctrl+a BackSpace
+        xdotool type --clearmodifiers --delay 40 "$(cat "$work/typed")"
+        xdotool key --clearmodifiers ctrl+a ctrl+c
+        timeout 5 wl-paste -n >"$work/before" 2>/dev/null && cmp -s "$work/before" "$work/typed" && break
+        sleep 0.5
+    done
+    cmp -s "$work/before" "$work/typed" || fail "the copy did not reach the compositor: $(shown "$work/before")"
+    echo "  before the quit: $(timeout 5 wl-paste -l | paste -sd' ') offered; wl-paste read $(cat "$work/before")"
+    kill "$pid"
+    within 50 program_gone || fail "the program did not end"
+    timeout 5 wl-paste -n >"$work/after" || fail "weston kept nothing"
+    cmp -s "$work/after" "$work/typed" || fail "weston kept $(shown "$work/after")"
+    types=$(timeout 5 wl-paste -l | paste -sd' ')
+    echo "  after it: weston offers $types; wl-paste read $(cat "$work/after")"
+    [ "$types" = text/plain ] || fail "weston kept $types"
+    for p in /proc/[0-9]*; do
+        if [ "$(cat "$p/comm" 2>/dev/null)" = tabwright-keepe ] &&
+            tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WAYLAND_DISPLAY=$socket"; then
+            fail "a keeper started on Wayland"
+        fi
+    done
+    ;;
 *)
     fail "no case $case"
     ;;
