@@ -34,9 +34,10 @@ within() {
 
 # Keepers on this display: a keeper that has ended but is not yet reaped counts as gone.
 keepers() {
-    local p
+    local p comm
     for p in /proc/[0-9]*; do
-        [ "$(cat "$p/comm" 2>/dev/null)" = tabwright-keepe ] || continue
+        read -r comm 2>/dev/null <"$p/comm" || continue
+        [ "$comm" = tabwright-keepe ] || continue
         grep -q '^State:[[:space:]]*Z' "$p/status" 2>/dev/null && continue
         tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "${p#/proc/}"
     done
@@ -165,8 +166,11 @@ compose_and_copy() {
 
 # Quits, and waits for the program to go and one keeper to hold the clipboard.
 quit_to_keeper() {
+    local start
+    start=$(date +%s%N)
     "quit_by_$1"
     within 50 program_gone || fail "the program did not end"
+    gone_after=$((($(date +%s%N) - start) / 1000000))
     one_keeper || fail "no keeper holds the clipboard"
     keeper=$(keepers)
 }
@@ -174,9 +178,16 @@ quit_to_keeper() {
 case $case in
 dragon | close_box)
     compose_and_copy
+    copied_at=$(xclip -o -selection clipboard -t TIMESTAMP)
+    [ "$("$probe" owner PRIMARY)" != 0 ] || fail "selecting the box did not take the primary selection"
     quit_to_keeper "$case"
+    echo "  the program was gone $gone_after ms after the click"
     read_targets "$work/after"
     same_as_before
+    # Taken with the server's time, after the program's own.
+    taken_at=$(xclip -o -selection clipboard -t TIMESTAMP)
+    [ "$taken_at" -gt "$copied_at" ] || fail "the keeper's TIMESTAMP $taken_at is not after the program's $copied_at"
+    [ "$("$probe" owner PRIMARY)" = 0 ] || fail "the primary selection was kept"
     [ "$("$probe" convert UTF8_STRING none)" = "UTF8_STRING 8 $(wc -c <"$work/utf8") in UTF8_STRING" ] ||
         fail "a request with no property was not answered in the target's property"
     printf 'UTF8_STRING UTF8_STRING 8 %s\nBOGUS refused\nSTRING STRING 8 %s\nMULTIPLE refused\nTIMESTAMP INTEGER 32 4\n' \
@@ -261,6 +272,7 @@ large)
     done
     cmp -s "$work/before.UTF8_STRING" "$work/large" || fail "the box did not give back the pasted text"
     quit_to_keeper dragon
+    echo "  the program was gone $gone_after ms after the click"
     for t in UTF8_STRING STRING; do
         xclip -o -selection clipboard -t "$t" >"$work/after.$t" || fail "$t: the keeper served nothing"
         cmp -s "$work/before.$t" "$work/after.$t" || fail "$t differs"
@@ -338,7 +350,8 @@ weston)
     echo "  after it: weston offers $types; wl-paste read $(cat "$work/after")"
     [ "$types" = text/plain ] || fail "weston kept $types"
     for p in /proc/[0-9]*; do
-        if [ "$(cat "$p/comm" 2>/dev/null)" = tabwright-keepe ] &&
+        read -r comm 2>/dev/null <"$p/comm" || continue
+        if [ "$comm" = tabwright-keepe ] &&
             tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WAYLAND_DISPLAY=$socket"; then
             fail "a keeper started on Wayland"
         fi
