@@ -334,9 +334,11 @@ weston)
     # Typed into the box until the compositor holds the copy, as the window may take a moment to map.
     for _ in $(seq 20); do
         xdotool mousemove --window "$compositor" 620 300 click 1
-        xdotool key --clearmodifiers ctrl+a BackSpace
-        xdotool type --clearmodifiers --delay 40 "$(cat "$work/typed")"
-        xdotool key --clearmodifiers ctrl+a ctrl+c
+        xdotool key ctrl+a BackSpace
+        # The nested compositor may still count Ctrl as held for a moment.
+        sleep 0.3
+        xdotool type --delay 40 "$(cat "$work/typed")"
+        xdotool key ctrl+a ctrl+c
         timeout 5 wl-paste -n >"$work/before" 2>/dev/null && cmp -s "$work/before" "$work/typed" && break
         sleep 0.5
     done
