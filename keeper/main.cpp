@@ -51,7 +51,7 @@ std::size_t chunkSize;
 std::vector<char> chunk;
 
 struct {
-    xcb_atom_t clipboard, targets, multiple, timestamp, saveTargets, incr, atomPair, null, utf8String, textPlain,
+    xcb_atom_t clipboard, targets, multiple, timestamp, saveTargets, incr, null, utf8String, textPlain,
         text, netWmPid;
 } atoms;
 
@@ -381,11 +381,14 @@ void tell(bool holding)
 {
     const char word = holding ? '1' : '0';
     [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, &word, 1);
-    // Nothing more goes to Tabwright, which is ending.
+    // Nothing more goes to Tabwright, which is ending, nor to whatever read
+    // Tabwright's output: a keeper holding a terminal or a pipe open would
+    // keep a script waiting for its end.
     const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nothing >= 0) {
         dup2(nothing, STDIN_FILENO);
         dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
         close(nothing);
     }
 }
@@ -443,7 +446,7 @@ int main(int argc, char *argv[])
         xcb_screen_next(&screens);
 
     atoms = {intern("CLIPBOARD"), intern("TARGETS"),    intern("MULTIPLE"), intern("TIMESTAMP"),
-             intern("SAVE_TARGETS"), intern("INCR"),     intern("ATOM_PAIR"), intern("NULL"),
+             intern("SAVE_TARGETS"), intern("INCR"),     intern("NULL"),
              intern("UTF8_STRING"), intern("text/plain"), intern("TEXT"),     intern("_NET_WM_PID")};
     offers = {{atoms.textPlain, Encoding::Utf8},
               {atoms.utf8String, Encoding::Utf8},

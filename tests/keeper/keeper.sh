@@ -15,6 +15,12 @@ command -v xclip >/dev/null || skip "xclip is not installed"
 start_xsession || skip "no X server here"
 work=$XSESSION_DIR
 pid=
+# The keeper lets go of its output once it holds the clipboard, so the
+# sanitizers write their findings to files, read when the session ends.
+if [ -n "${SANITIZED:-}" ]; then
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$work/sanitizer"
+fi
 
 fail() {
     echo "FAIL: $*"
@@ -39,7 +45,7 @@ keepers() {
         read -r comm 2>/dev/null <"$p/comm" || continue
         [ "$comm" = tabwright-keepe ] || continue
         grep -q '^State:[[:space:]]*Z' "$p/status" 2>/dev/null && continue
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "${p#/proc/}"
+        tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "${p#/proc/}"
     done
     return 0
 }
@@ -354,7 +360,7 @@ weston)
     for p in /proc/[0-9]*; do
         read -r comm 2>/dev/null <"$p/comm" || continue
         if [ "$comm" = tabwright-keepe ] &&
-            tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WAYLAND_DISPLAY=$socket"; then
+            tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WAYLAND_DISPLAY=$socket"; then
             fail "a keeper started on Wayland"
         fi
     done
@@ -363,4 +369,13 @@ weston)
     fail "no case $case"
     ;;
 esac
+
+# Every keeper ends with the X server, and says nothing as it ends.
+kill "${XSESSION_PIDS[0]}" 2>/dev/null || true
+within 50 no_keeper || fail "a keeper outlived the X server"
+# LeakSanitizer also writes which suppressions it used: that alone is no finding.
+if compgen -G "$work/sanitizer.*" >/dev/null && grep -qE 'ERROR: |runtime error' "$work"/sanitizer.*; then
+    cat "$work"/sanitizer.*
+    fail "the sanitizers found the above"
+fi
 echo "$case: passed"
