@@ -70,8 +70,14 @@ repeat() {
 # A short readable form of what xclip read.
 shown() { od -An -c "$1" | tr -s ' \n' ' ' | cut -c1-160; }
 
+# With piped set, the program's output goes through a pipe, and pid is the
+# reader's, which ends only when nothing holds the pipe open any more.
 start_program() {
-    "${1:-$program}" &
+    if [ -n "${piped:-}" ]; then
+        "${1:-$program}" 2>&1 | cat >"$work/output" &
+    else
+        "${1:-$program}" &
+    fi
     pid=$!
     XSESSION_PIDS+=($pid)
     window=$(wait_for_window Tabwright) || fail "the window never appeared"
@@ -183,6 +189,7 @@ quit_to_keeper() {
 
 case $case in
 dragon | close_box)
+    [ "$case" = dragon ] && piped=yes
     compose_and_copy
     copied_at=$(xclip -o -selection clipboard -t TIMESTAMP)
     [ "$("$probe" owner PRIMARY)" != 0 ] || fail "selecting the box did not take the primary selection"
