@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "keepclipboard.h"
 #include "platform.h"
 #include "translations.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tabwright"));
     QApplication::setDesktopFileName(QStringLiteral("tabwright"));
     useToolkitLanguage();
+    keepClipboardAfterQuit();
 
     Form1 window;
     QApplication::setWindowIcon(window.windowIcon());
