@@ -212,10 +212,12 @@ def session(log):
     s.keys('alt+n', 'space', 'alt+n', 'space', 'Tab', 'space', 'alt+v')
     s.keys('alt+f', 'alt+f', 'space')
     answer(2)
-    s.once('alt+a', 'Add: the check list', f'notification Added: {lines[2]}')
+    # Space on Add to statement itself, whose description then changes.
+    s.keys('shift+Tab')
+    s.once('space', 'Add, pressed on its button: the check list', f'notification Added: {lines[2]}')
 
-    # From Add field back past the statement round to the last control.
-    s.keys('shift+Tab', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'space')
+    # Back past the statement round to the last control.
+    s.keys('shift+Tab', 'shift+Tab', 'shift+Tab', 'space')
     answer(3)
     s.once('alt+a', 'Add: the composite key', f'notification Added: {lines[3]}')
 
