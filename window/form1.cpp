@@ -146,7 +146,7 @@ Form1::Form1(QWidget *parent)
 
     connect(cmdmakenew, &QPushButton::clicked, this, [this] { m_composer.makenewtable(m_prompter); });
     connect(cmdadd, &QPushButton::clicked, this, [this] {
-        // The box changes out of a reader's sight: the focus stays on the button.
+        // Orca reads no change to the box that the user did not type there: say what went in.
         const QString piece = QString::fromStdString(m_composer.pending);
         const bool boxWasEmpty = Text1->isEmpty();
         m_composer.addtostatement(m_transcript);

@@ -12,7 +12,10 @@ namespace {
 void stepAloud(QWidget *window, QPlainTextEdit *box, bool redo)
 {
     const QString before = box->toPlainText();
-    redo ? box->redo() : box->undo();
+    if (redo)
+        box->redo();
+    else
+        box->undo();
     announce(window, spokenStep(before, box->toPlainText(), redo));
 }
 
