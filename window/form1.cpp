@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
 #include "accessibility.h"
+#include "announcer.h"
 #include "checkbox.h"
 #include "exitpicture.h"
 #include "fonts.h"
 #include "pendingtip.h"
 #include "pushbutton.h"
+#include "spokenchange.h"
 #include "title.h"
 #include "transcriptbox.h"
 #include "twips.h"
@@ -143,7 +145,13 @@ Form1::Form1(QWidget *parent)
     Text1->setFocus();
 
     connect(cmdmakenew, &QPushButton::clicked, this, [this] { m_composer.makenewtable(m_prompter); });
-    connect(cmdadd, &QPushButton::clicked, this, [this] { m_composer.addtostatement(m_transcript); });
+    connect(cmdadd, &QPushButton::clicked, this, [this] {
+        // Orca reads no change to the box that the user did not type there: say what went in.
+        const QString piece = QString::fromStdString(m_composer.pending);
+        const bool boxWasEmpty = Text1->isEmpty();
+        m_composer.addtostatement(m_transcript);
+        announce(this, spokenAdd(piece, boxWasEmpty));
+    });
     connect(cmdaddfield, &QPushButton::clicked, this, [this] { m_composer.addfield(options(), m_prompter); });
     connect(cmdcomp, &QPushButton::clicked, this, [this] { m_composer.compositekey(m_prompter); });
     connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });

@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""A blind user's session, by keyboard alone, with Orca listening: Make New
+Table, a column with a length and NOT NULL, a check list, a composite key,
+each followed by Add to statement, then undo and redo. Orca runs with speech
+off and logs what it would say; this reads the log as it grows and checks, in
+order, each prompt's message and each added line, heard once, and the undo.
+Usage: hear.py PROGRAM REPLAY (the composer replay tool). Needs an X server
+with a window manager and a session bus, which it puts the accessibility bus on.
+"""
+import os
+import pty
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tty
+
+PROGRAM, REPLAY = sys.argv[1:3]
+
+# Orca's log gives each utterance as "SPEECH OUTPUT: 'text'" and the voice;
+# key echo puts a blank before the voice. A text may run over several lines.
+STAMP = re.compile(r'^\d\d:\d\d:\d\d\.\d+ - ')
+SPEECH = re.compile(r'^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: \'')
+VOICE = re.compile(r'\'( ?)\{[^{}]*\}$')
+INDENT = len('00:00:00.000000 - ')
+
+# How long nothing more may be said for an utterance to count as said once.
+QUIET = 1.0
+# How long Orca's log stays still once Orca has dealt with a key.
+SETTLED = 0.3
+
+failures = []
+
+
+def check(ok, what):
+    print(('ok   ' if ok else 'FAIL ') + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+class Log:
+    """Orca's debug log, read from a terminal so that Orca writes it a line
+    at a time (to a file Python would hold it back in a buffer), and copied
+    to a file."""
+
+    def __init__(self, path):
+        self.said = []  # (text, is key echo)
+        self.lines = []
+        self.last = time.monotonic()
+        self.copy = open(path, 'w', encoding='utf-8')
+        self.changed = threading.Condition()
+        self.master, self.slave = pty.openpty()
+        tty.setraw(self.slave)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        rest, text = b'', None
+        while True:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            *lines, rest = (rest + data).split(b'\n')
+            with self.changed:
+                for raw in lines:
+                    line = raw.decode('utf-8', 'replace')
+                    self.copy.write(line + '\n')
+                    self.lines.append(line)
+                    if text is not None and STAMP.match(line):
+                        text = None  # an utterance whose end was lost
+                    if text is None and SPEECH.match(line):
+                        text = line[SPEECH.match(line).end():]
+                    elif text is not None:
+                        # Orca indents the lines after the first by its time stamp's width.
+                        text += '\n' + (line[INDENT:] if line.startswith(' ' * INDENT) else line)
+                    if text is not None and (end := VOICE.search(text)):
+                        self.said.append((text[:end.start()], end.group(1) == ' '))
+                        text = None
+                self.copy.flush()
+                self.last = time.monotonic()
+                self.changed.notify_all()
+
+    def wait(self, condition, seconds):
+        """Waits until condition() holds, or for at most seconds."""
+        end = time.monotonic() + seconds
+        with self.changed:
+            while not (value := condition()):
+                left = end - time.monotonic()
+                if left <= 0:
+                    return None
+                self.changed.wait(left)
+            return value
+
+    def settle(self, seconds=30):
+        """Waits until Orca has logged nothing for a while: it has caught up."""
+        end = time.monotonic() + seconds
+        with self.changed:
+            while (now := time.monotonic()) - self.last < SETTLED and now < end:
+                self.changed.wait(SETTLED - (now - self.last))
+
+    def words(self, since=0):
+        """What Orca said from utterance since on, key echo left out."""
+        with self.changed:
+            return [text for text, echo in self.said[since:] if not echo]
+
+
+def said(text):
+    # Orca ends a name in a letter or digit with a full stop.
+    return lambda u: u == text or u == text + '.'
+
+
+class Session:
+    """Keys as a user presses them: one at a time, each after Orca has dealt
+    with the last. Qt waits only briefly for a reader to see a key, so a key
+    sent while Orca is busy can reach the program first, and Orca then passes
+    over the focus change it brings."""
+
+    def __init__(self, log):
+        self.log = log
+        self.mark = 0
+
+    def keys(self, *keys):
+        for k in keys:
+            subprocess.run(['xdotool', 'key', '--clearmodifiers', k], check=True)
+            self.log.settle()
+
+    def type(self, text):
+        for c in text:
+            subprocess.run(['xdotool', 'type', c], check=True)
+            self.log.settle()
+
+    def expect(self, what, wanted, seconds=30):
+        """Waits for an utterance, after the last one expected, that wanted() accepts."""
+        def found():
+            for i in range(self.mark, len(self.log.said)):
+                text, echo = self.log.said[i]
+                if not echo and wanted(text):
+                    return i + 1
+            return None
+        at = self.log.wait(found, seconds)
+        if check(at is not None, what):
+            self.mark = at
+        return at is not None
+
+    def once(self, key, what, text):
+        """After key, text is heard, and nothing else in a quiet while: no
+        second time, and no focus change."""
+        self.log.settle()
+        start = self.mark = len(self.log.said)
+        self.keys(key)
+        if self.expect(what, said(text)):
+            time.sleep(QUIET)
+            heard = self.log.words(start)
+            check(len(heard) == 1, f'    once, and nothing else: {heard}')
+        self.mark = len(self.log.said)
+
+    def prompts(self, questions, answers):
+        for question, answer in zip(questions, answers):
+            # Keys go to the prompt once it is the active window, which Orca says.
+            if not self.expect(f'the prompt is heard with its message "{question}"',
+                               said(f'Tabwright dialog {question}')):
+                return
+            self.type(answer)
+            self.keys('Return')
+        self.expect('the window is active again', said('Tabwright'))
+
+
+def replay(operations):
+    result = subprocess.run([REPLAY], input='\n'.join(operations) + '\n', capture_output=True,
+                            text=True, check=True).stdout
+    questions, _, statement = result.partition('=\n')
+    return questions.splitlines(), statement.splitlines()
+
+
+def session(log):
+    s = Session(log)
+    steps = [('makenewtable', ['EMP']), ('addfield number null', ['EMPNO', '4']),
+             ('addfield var check', ['JOB', '9', '3', 'CLERK', 'MANAGER', 'ANALYST']),
+             ('compositekey', ['2', 'EMPNO', 'JOB'])]
+    operations = []
+    for operation, answers in steps:
+        operations += [operation] + ['answer ' + a for a in answers] + ['add']
+    questions, lines = replay(operations)
+    asked = iter(questions)
+
+    def answer(step):
+        answers = steps[step][1]
+        s.prompts([next(asked) for _ in answers], answers)
+
+    if not s.expect('the window opens with the focus on the statement', said('Statement text'), 60):
+        return
+    s.once('alt+a', 'Add with nothing pending and the box empty: "Nothing added"',
+           'notification Nothing added')
+
+    s.keys('alt+m')
+    answer(0)
+    s.once('alt+a', 'Add, the focus in the box: the first line', f'notification Added: {lines[0]}')
+
+    # Number and Not Null share N, Add field and Foreign Key share F: the
+    # first press of such a key finds one, the next the other; Space presses.
+    s.keys('alt+n', 'space', 'alt+n', 'space', 'alt+f', 'alt+f', 'space')
+    answer(1)
+    s.once('alt+a', 'Add, the focus on Add field: the column', f'notification Added: {lines[1]}')
+
+    # Number and Not Null off, Check (Tab reaches it) and Varchar2 on.
+    s.keys('alt+n', 'space', 'alt+n', 'space', 'Tab', 'space', 'alt+v')
+    s.keys('alt+f', 'alt+f', 'space')
+    answer(2)
+    # Space on Add to statement itself, whose description then changes.
+    s.keys('shift+Tab')
+    s.once('space', 'Add, pressed on its button: the check list', f'notification Added: {lines[2]}')
+
+    # Back past the statement round to the last control.
+    s.keys('shift+Tab', 'shift+Tab', 'shift+Tab', 'space')
+    answer(3)
+    s.once('alt+a', 'Add: the composite key', f'notification Added: {lines[3]}')
+
+    s.once('ctrl+z', 'Ctrl+Z on the button: what it took out',
+           f'notification Undo took out: {lines[3]}')
+    s.once('ctrl+shift+z', 'Ctrl+Shift+Z on the button: what it put back',
+           f'notification Redo put back: {lines[3]}')
+    s.once('alt+a', 'Add with nothing pending: an empty line', 'notification Added an empty line')
+    s.once('ctrl+z', 'Ctrl+Z takes the empty line out', 'notification Undo took out an empty line')
+
+    # In the box Orca's own feedback on editing speaks; the program adds nothing.
+    s.keys('Tab')
+    s.expect('Tab goes round to the statement', said('Statement text'))
+    deleted = len(log.lines)
+    s.keys('ctrl+z')
+    check(log.wait(lambda: any('object:text-changed:delete for [text | Statement]' in line
+                               for line in log.lines[deleted:]), 30),
+          'Ctrl+Z in the box takes the key line out')
+    time.sleep(QUIET)
+    check(not [u for u in log.words(s.mark) if u.startswith('notification')],
+          f'the program adds nothing to Orca\'s own feedback: {log.words(s.mark)}')
+
+
+def skip(why):
+    # As tests/skip.sh: CI installs what this needs and runs no other Orca.
+    print(f'{why}: skipped')
+    sys.exit(1 if os.environ.get('CI') == 'true' else 77)
+
+
+def other_orca():
+    # Orca starts once per user: a second one leaves at once.
+    return subprocess.run(['pgrep', '-u', str(os.getuid()), '-x', 'orca'],
+                          stdout=subprocess.DEVNULL).returncode == 0
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def main():
+    if other_orca():
+        skip('another Orca runs for this user')
+    log = Log('orca-session.log')
+    started = []
+    with tempfile.TemporaryDirectory() as prefs:
+        try:
+            # As a desktop starts it when a screen reader is turned on.
+            started.append(subprocess.Popen(['/usr/libexec/at-spi-bus-launcher',
+                                             '--launch-immediately', '--a11y=1'],
+                                            stdout=subprocess.DEVNULL))
+            orca = subprocess.Popen(['orca', '--disable', 'speech', '--user-prefs', prefs,
+                                     '--debug-file', os.ttyname(log.slave)],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            started.append(orca)
+            # Orca's last step of starting: it listens from here on.
+            up = log.wait(lambda: orca.poll() is not None or any(
+                line.endswith('ORCA: Starting registry') for line in log.lines), 60)
+            if orca.poll() is not None and other_orca():
+                skip('another Orca started for this user meanwhile')
+            if check(up and orca.poll() is None, 'Orca starts'):
+                started.append(subprocess.Popen([PROGRAM]))
+                session(log)
+        finally:
+            # Newest first: the program, Orca, then the bus they talk over.
+            for process in reversed(started):
+                stop(process)
+    print('what Orca said, key echo left out (all of it in orca-session.log):')
+    for text in log.words():
+        print('   ', text.replace('\n', '\n    '))
+    print(f'{len(failures)} failed')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
