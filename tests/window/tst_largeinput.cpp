@@ -4,9 +4,11 @@
 // repainting itself on every caret blink once it holds a very long answer.
 #include "answerentry.h"
 #include "formfixture.h"
+#include "texttranscript.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -47,6 +49,8 @@ private slots:
     void initTestCase() { quietOffscreenSizeHints(); }
     void wrappingFollowsLongWord_data();
     void wrappingFollowsLongWord();
+    void everyPathWrapsAsTheAdd_data();
+    void everyPathWrapsAsTheAdd();
     void entryCaretStandsStillWhenLong();
     void longAnswerArrivesWhole();
 };
@@ -116,6 +120,97 @@ void LargeInputTest::wrappingFollowsLongWord()
     QCOMPARE(box.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Laying out with or without shaping changes nothing in the text.
     QVERIFY(box.contents().startsWith(QStringLiteral("CREATE TABLE ")));
+}
+
+enum class Path { Add, Replace, Typing, Paste, Drop, Undo, Redo };
+Q_DECLARE_METATYPE(Path)
+
+void LargeInputTest::everyPathWrapsAsTheAdd_data()
+{
+    QTest::addColumn<Path>("path");
+    QTest::addColumn<QString>("name");
+    const std::pair<const char *, Path> paths[] = {
+        {"add", Path::Add},     {"replace", Path::Replace}, {"typing", Path::Typing}, {"paste", Path::Paste},
+        {"drop", Path::Drop},   {"undo", Path::Undo},       {"redo", Path::Redo},
+    };
+    // A table name of one long word, and one as long with blanks in it.
+    QString words = unbreakable(1500);
+    for (qsizetype i = 100; i < words.size(); i += 100)
+        words[i] = u' ';
+    for (const auto &[row, path] : paths) {
+        QTest::addRow("%s, a long word", row) << path << unbreakable(1500);
+        QTest::addRow("%s, long with blanks", row) << path << words;
+    }
+}
+
+// However a statement line gets into the box, the box ends up holding the
+// same text and breaking its lines the same way as after Add to statement.
+void LargeInputTest::everyPathWrapsAsTheAdd()
+{
+    QFETCH(Path, path);
+    QFETCH(QString, name);
+    const QString line = QStringLiteral("CREATE TABLE ") + name + u'(';
+    auto add = [&name](const FormFixture &form) {
+        const Answers answers = {{"Enter table name", name}};
+        QCOMPARE(form.press("cmdmakenew", answers), questionsOf(answers));
+        QCOMPARE(form.press("cmdadd"), QStringList());
+    };
+    QTextOption::WrapMode added;
+    {
+        FormFixture form;
+        QVERIFY(form.shown());
+        add(form);
+        QCOMPARE(form.text()->contents(), line);
+        added = form.text()->wordWrapMode();
+        QCOMPARE(added == QTextOption::WrapAnywhere, !name.contains(u' '));
+    }
+
+    FormFixture form;
+    QVERIFY(form.shown());
+    TranscriptBox *box = form.text();
+    box->setFocus();
+    switch (path) {
+    case Path::Add:
+        add(form);
+        break;
+    case Path::Replace:
+        TextTranscript(box).settext(line.toStdString());
+        break;
+    case Path::Typing:
+        QTest::keyClicks(box, line);
+        break;
+    case Path::Paste:
+        QGuiApplication::clipboard()->setText(line);
+        QTest::keySequence(box, QKeySequence::Paste);
+        break;
+    case Path::Drop: {
+        QMimeData data;
+        data.setText(line);
+        const QPoint at = box->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        break;
+    }
+    case Path::Undo:
+        add(form);
+        QTest::keySequence(box, QKeySequence::SelectAll);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->contents(), QString());
+        QTest::keySequence(box, QKeySequence::Undo);
+        break;
+    case Path::Redo:
+        add(form);
+        QTest::keySequence(box, QKeySequence::Undo);
+        QCOMPARE(box->contents(), QString());
+        QTest::keySequence(box, QKeySequence::Redo);
+        break;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(box->contents(), line);
+    QCOMPARE(box->wordWrapMode(), added);
 }
 
 // Without a still caret, each blink drew the whole answer again.
