@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "transcriptbox.h"
-#include "accessibility.h"
 #include "transcriptlayout.h"
 
 #include <QKeyEvent>
@@ -78,8 +77,6 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
     // only clears a selection leaves the caret where it was, so both signals.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetStandIn);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TranscriptBox::forgetStandIn);
-    // Focus goes to the box through its viewport; only the box says it has it.
-    reportNoFocus(viewport());
 }
 
 void TranscriptBox::forgetStandIn()

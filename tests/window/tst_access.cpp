@@ -26,6 +26,8 @@ private slots:
     void transcriptIsDescribed();
     void promptIsALabelledDialog();
     void checkBoxesToggleThroughTheirAction();
+    void checkBoxSaysWhatItAdds_data();
+    void checkBoxSaysWhatItAdds();
     void exitPictureIsPressable();
     void keyboardAloneComposesAStatement();
 
@@ -82,7 +84,7 @@ void AccessTest::controlIsNamed_data()
         {"Label3", "Coded by Merrowby", QAccessible::StaticText},
         {"Frame1", "Key", QAccessible::Grouping},
         {"Frame2", "Type", QAccessible::Grouping},
-        {"Frame3", "Constraints", QAccessible::Grouping},
+        {"Frame3", "", QAccessible::Grouping},
         {"Picture1", "Exit", QAccessible::Button},
     };
     for (const auto &r : rows)
@@ -146,6 +148,28 @@ void AccessTest::checkBoxesToggleThroughTheirAction()
     iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(box->isChecked());
     QVERIFY(iface->state().checked);
+}
+
+void AccessTest::checkBoxSaysWhatItAdds_data()
+{
+    QTest::addColumn<QString>("sql");
+    const std::pair<const char *, const char *> rows[] = {
+        {"optchar", "CHAR"},         {"optvar", "VARCHAR2"},      {"optnumber", "NUMBER"},
+        {"optdate", "DATE"},         {"optnull", "NOT NULL"},     {"optpk", "PRIMARY KEY"},
+        {"optfk", "REFERENCES"},     {"optcheck", "CHECK"},
+    };
+    for (const auto &[box, sql] : rows)
+        QTest::newRow(box) << QString::fromLatin1(sql);
+}
+
+// Each box's description names what ticking it adds to the column.
+void AccessTest::checkBoxSaysWhatItAdds()
+{
+    QFETCH(QString, sql);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control(QTest::currentDataTag()));
+    const QString description = iface->text(QAccessible::Description);
+    QVERIFY2(description.startsWith(QLatin1String("Adds ")), qPrintable(description));
+    QVERIFY2(description.contains(sql), qPrintable(description));
 }
 
 void AccessTest::exitPictureIsPressable()

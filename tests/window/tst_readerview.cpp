@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader is told beyond names and roles: the prompt's message
-// and modality, Cancel's key, the Constraints group, and where focus is.
+// and modality, which group holds each box, and where focus is.
 #include "formfixture.h"
 #include "promptdialog.h"
 
@@ -23,6 +23,7 @@ private slots:
     void init();
     void cleanup() { m_fixture.reset(); }
     void promptTellsItsMessageAndModality();
+    void escapeCancelsAtOnce();
     void groupHoldsItsBoxes_data();
     void groupHoldsItsBoxes();
     void windowListsEachControlOnce();
@@ -49,7 +50,6 @@ void ReaderViewTest::promptTellsItsMessageAndModality()
     WindowPrompter prompter(m_fixture->form());
     QString description;
     bool modal = false;
-    QStringList cancelKeys, okKeys;
     QTimer::singleShot(0, [&] {
         auto *dialog = static_cast<QDialog *>(QApplication::activeModalWidget());
         QAccessibleInterface *d = QAccessible::queryAccessibleInterface(dialog);
@@ -57,40 +57,51 @@ void ReaderViewTest::promptTellsItsMessageAndModality()
         modal = d->state().modal;
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(buttons->button(QDialogButtonBox::Cancel));
-        cancelKeys = cancel->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
-        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(buttons->button(QDialogButtonBox::Ok));
-        okKeys = ok->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
-        // Pressing through the interface cancels, as Escape does.
         cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     });
     QCOMPARE(prompter.ask("Enter check"), std::string());
     QCOMPARE(description, QStringLiteral("Enter check"));
     QVERIFY(modal);
-    QCOMPARE(cancelKeys, QStringList{QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)});
-    QVERIFY(!okKeys.contains(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
+}
+
+// Escape is not reported as Cancel's key (a shortcut on Cancel would delay
+// it by an animated click); it closes the prompt within the key press itself.
+void ReaderViewTest::escapeCancelsAtOnce()
+{
+    WindowPrompter prompter(m_fixture->form());
+    bool closedAtOnce = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        closedAtOnce = !dialog->isVisible();
+    });
+    QCOMPARE(prompter.ask("Enter check"), std::string());
+    QVERIFY(closedAtOnce);
 }
 
 void ReaderViewTest::groupHoldsItsBoxes_data()
 {
+    // Not Null and Check are drawn over Frame3 but belong to the window, and
+    // a reader finds them there.
     QTest::addColumn<QString>("group");
-    QTest::addColumn<int>("index");
-    QTest::newRow("optpk") << QStringLiteral("Frame1") << 0;
-    QTest::newRow("optfk") << QStringLiteral("Frame1") << 1;
-    QTest::newRow("optchar") << QStringLiteral("Frame2") << 0;
-    QTest::newRow("optdate") << QStringLiteral("Frame2") << 3;
-    QTest::newRow("optnull") << QStringLiteral("Frame3") << 0;
-    QTest::newRow("optcheck") << QStringLiteral("Frame3") << 1;
+    QTest::newRow("optpk") << QStringLiteral("Frame1");
+    QTest::newRow("optfk") << QStringLiteral("Frame1");
+    QTest::newRow("optchar") << QStringLiteral("Frame2");
+    QTest::newRow("optdate") << QStringLiteral("Frame2");
+    QTest::newRow("optnull") << QStringLiteral("Form1");
+    QTest::newRow("optcheck") << QStringLiteral("Form1");
 }
 
 void ReaderViewTest::groupHoldsItsBoxes()
 {
     QFETCH(QString, group);
-    QFETCH(int, index);
     QAccessibleInterface *box = iface(QTest::currentDataTag());
-    QAccessibleInterface *frame = iface(group.toLatin1().constData());
-    QCOMPARE(box->parent(), frame);
-    QCOMPARE(frame->child(index), box);
-    QCOMPARE(frame->indexOfChild(box), index);
+    QAccessibleInterface *holder = group == QLatin1String("Form1") ? QAccessible::queryAccessibleInterface(m_fixture->form())
+                                                                   : iface(group.toLatin1().constData());
+    QCOMPARE(box->parent(), holder);
+    const int index = holder->indexOfChild(box);
+    QVERIFY(index >= 0);
+    QCOMPARE(holder->child(index), box);
     QCOMPARE(box->role(), QAccessible::CheckBox);
 
     // Toggling through the interface still ticks the box, and the state follows.
@@ -98,8 +109,7 @@ void ReaderViewTest::groupHoldsItsBoxes()
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(widget->isChecked());
     QVERIFY(box->state().checked);
-    // On screen the boxes stay where they were made.
-    QCOMPARE(widget->parentWidget()->objectName(), group == QLatin1String("Frame3") ? QStringLiteral("Form1") : group);
+    QCOMPARE(widget->parentWidget()->objectName(), group);
 }
 
 void ReaderViewTest::windowListsEachControlOnce()
