@@ -213,38 +213,40 @@ void LargeInputTest::everyPathWrapsAsTheAdd()
     QCOMPARE(box->wordWrapMode(), added);
 }
 
-// Without a still caret, each blink drew the whole answer again.
+// Without a still caret, each blink drew the whole answer again. The caret
+// stands still only while the answer is long, and blinks again everywhere
+// once the entry is gone.
 void LargeInputTest::entryCaretStandsStillWhenLong()
 {
-    AnswerEntry entry;
-    entry.setMaxLength(std::numeric_limits<int>::max());
-    entry.show();
-    QVERIFY(QTest::qWaitForWindowActive(&entry));
-    entry.setFocus();
-    QTest::keyClicks(&entry, QStringLiteral("EMP"));
-    PaintCounter counter(&entry);
-    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 200);
-    QVERIFY2(counter.paints > 0, "a short answer's caret blinks");
-    QVERIFY(entry.caretBlinks());
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QVERIFY(flashTime > 0);
+    auto entry = std::make_unique<AnswerEntry>();
+    entry->setMaxLength(std::numeric_limits<int>::max());
+    entry->show();
+    QVERIFY(QTest::qWaitForWindowActive(entry.get()));
+    entry->setFocus();
+    QTest::keyClicks(entry.get(), QStringLiteral("EMP"));
+    PaintCounter counter(entry.get());
+    QVERIFY2(QTest::qWaitFor([&] { return counter.paints > 0; }, flashTime * 2), "a short answer's caret blinks");
 
     QGuiApplication::clipboard()->setText(unbreakable(AnswerEntry::longestBlinking));
-    QTest::keySequence(&entry, QKeySequence::Paste);
-    QVERIFY(!entry.caretBlinks());
+    QTest::keySequence(entry.get(), QKeySequence::Paste);
+    QCOMPARE(entry->text().size(), AnswerEntry::longestBlinking + 3);
     QTest::qWait(50);
     counter.paints = 0;
-    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() * 2);
+    QTest::qWait(flashTime * 2); // a quiet interval: nothing may be painted in it
     QCOMPARE(counter.paints, 0);
-    QCOMPARE(entry.text().size(), AnswerEntry::longestBlinking + 3);
 
     // Shortened, it blinks again.
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QVERIFY(entry.caretBlinks());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(entry.get(), Qt::Key_Backspace);
     counter.paints = 0;
-    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 200);
-    QVERIFY(counter.paints > 0);
+    QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }, flashTime * 2));
+
+    // Closed while long, it leaves the other widgets' carets blinking.
+    QTest::keySequence(entry.get(), QKeySequence::Paste);
+    entry.reset();
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
 }
 
 // Through the real prompt and the real box: a long pasted answer is the statement's, exactly.
