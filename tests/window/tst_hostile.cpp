@@ -3,7 +3,7 @@
 // typed or pasted lands in the statement exactly, and the window keeps working.
 #include "composer.h"
 #include "formfixture.h"
-#include "listprompter.h"
+#include "doubles.h"
 #include "texttranscript.h"
 
 #include <QTest>
@@ -87,7 +87,7 @@ void HostileTest::answerLandsExactly()
     QCOMPARE(m_form->press("cmdadd"), QStringList());
 
     Composer alone;
-    ListPrompter same({typed, typed, typed, "2", typed, typed});
+    ScriptedPrompter same(std::vector<std::string>{typed, typed, typed, "2", typed, typed});
     alone.makenewtable(same);
     std::string expected = "-- kept by hand\r\n" + alone.pending;
     FieldOptions o;

@@ -4,7 +4,7 @@
 // operation, and pressing it still adds exactly that.
 #include "composer.h"
 #include "formfixture.h"
-#include "listprompter.h"
+#include "doubles.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -92,7 +92,7 @@ void PendingTipTest::tipShowsPending()
 {
     QFETCH(std::vector<Press>, presses);
     Composer alone;
-    ListPrompter prompter;
+    ScriptedPrompter prompter;
     for (const Press &p : presses) {
         // The composer alone first, to learn which prompts the window will open.
         std::vector<std::string> given;

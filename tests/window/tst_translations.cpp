@@ -3,7 +3,7 @@
 // prompts, the SQL and the left-to-right layout stay the same in every one.
 #include "form1.h"
 #include "answers.h"
-#include "listprompter.h"
+#include "doubles.h"
 #include "promptdialog.h"
 #include "transcriptbox.h"
 #include "translations.h"
@@ -95,15 +95,6 @@ private:
 
     QStringList m_answers;
     QTimer m_timer;
-};
-
-class StringTranscript : public Transcript {
-public:
-    std::string text() const override { return m_text; }
-    void settext(const std::string &text) override { m_text = text; }
-
-private:
-    std::string m_text;
 };
 
 const QStringList englishMenu{QStringLiteral("&Undo"),   QStringLiteral("&Redo"),  QStringLiteral("Cu&t"),
@@ -226,8 +217,8 @@ void TranslationsTest::ownTextsPromptsAndSqlStay()
     press("cmdadd");
 
     // The same session through the composer alone.
-    ListPrompter prompter({"EMP", "ENAME", "20"});
-    StringTranscript transcript;
+    ScriptedPrompter prompter(std::vector<std::string>{"EMP", "ENAME", "20"});
+    MemoryTranscript transcript;
     Composer composer;
     FieldOptions options;
     options.optvar = true;
