@@ -15,12 +15,9 @@
 
 #include <optional>
 
-class AccessTest : public QObject {
+class AccessTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
-    void init();
-    void cleanup() { m_fixture.reset(); }
     void controlIsNamed_data();
     void controlIsNamed();
     void transcriptIsDescribed();
@@ -32,13 +29,13 @@ private slots:
     void keyboardAloneComposesAStatement();
 
 private:
-    QWidget *control(const char *name) { return m_fixture->control(name); }
+    QWidget *control(const char *name) { return m_form->control(name); }
     // Presses a key on whatever has the window's focus, as a user would. A
     // window manager gives the window back its activation when a prompt
     // closes; the offscreen platform leaves that to the program.
     [[nodiscard]] bool key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        Form1 *form = m_fixture->form();
+        Form1 *form = m_form->form();
         if (!form->isActiveWindow()) {
             form->activateWindow();
             if (!QTest::qWaitForWindowActive(form))
@@ -49,14 +46,7 @@ private:
     }
     // Alt+letter until the named control has the focus: shared access keys cycle.
     bool focusByAccessKey(Qt::Key letter, const char *name);
-    std::optional<FormFixture> m_fixture;
 };
-
-void AccessTest::init()
-{
-    m_fixture.emplace();
-    QVERIFY(m_fixture->shown());
-}
 
 void AccessTest::controlIsNamed_data()
 {
@@ -103,7 +93,7 @@ void AccessTest::controlIsNamed()
     QCOMPARE(int(iface->role()), role);
 
     // Everything the window holds is reachable from the window's own interface.
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_fixture->form());
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_form->form());
     bool found = false;
     for (QAccessibleInterface *i = iface; i && !found; i = i->parent())
         found = i == top;
@@ -120,7 +110,7 @@ void AccessTest::transcriptIsDescribed()
 
 void AccessTest::promptIsALabelledDialog()
 {
-    WindowPrompter prompter(m_fixture->form());
+    WindowPrompter prompter(m_form->form());
     QString role, entryName, labelledBy;
     QTimer::singleShot(0, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -141,7 +131,7 @@ void AccessTest::promptIsALabelledDialog()
 
 void AccessTest::checkBoxesToggleThroughTheirAction()
 {
-    auto *box = m_fixture->control<QCheckBox>("optcheck");
+    auto *box = m_form->control<QCheckBox>("optcheck");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
     QVERIFY(iface->state().checkable);
     QVERIFY(!iface->state().checked);
@@ -188,7 +178,7 @@ bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
     for (int i = 0; i < 3; ++i) {
         if (!key(letter, Qt::AltModifier))
             return false;
-        if (m_fixture->form()->focusWidget() == control(name))
+        if (m_form->form()->focusWidget() == control(name))
             return true;
     }
     return false;
@@ -196,14 +186,14 @@ bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
 
 void AccessTest::keyboardAloneComposesAStatement()
 {
-    auto *text = m_fixture->text();
+    auto *text = m_form->text();
     auto checked = [this](const char *name) { return static_cast<QCheckBox *>(control(name))->isChecked(); };
     // An access key clicks its button a moment later, as a visible press.
     auto add = [&] {
         const QString before = text->contents();
         return key(Qt::Key_A, Qt::AltModifier) && QTest::qWaitFor([&] { return text->contents() != before; });
     };
-    QCOMPARE(m_fixture->form()->focusWidget(), control("Text1"));
+    QCOMPARE(m_form->form()->focusWidget(), control("Text1"));
 
     const Answers table = {{"Enter table name", QStringLiteral("ENROL")}};
     bool pressed = false;
@@ -220,7 +210,7 @@ void AccessTest::keyboardAloneComposesAStatement()
     QVERIFY(key(Qt::Key_Space));
     QVERIFY(checked("optnull"));
     QVERIFY(key(Qt::Key_Tab));
-    QCOMPARE(m_fixture->form()->focusWidget(), control("optcheck"));
+    QCOMPARE(m_form->form()->focusWidget(), control("optcheck"));
     QVERIFY(key(Qt::Key_Space));
     QVERIFY(checked("optcheck"));
 
@@ -243,7 +233,7 @@ void AccessTest::keyboardAloneComposesAStatement()
     QVERIFY(focusByAccessKey(Qt::Key_N, "optnull"));
     QVERIFY(key(Qt::Key_Tab));
     QVERIFY(key(Qt::Key_Tab));
-    QCOMPARE(m_fixture->form()->focusWidget(), control("cmdcomp"));
+    QCOMPARE(m_form->form()->focusWidget(), control("cmdcomp"));
     QCOMPARE(answering(key2, [&] { pressed = key(Qt::Key_Space); }, Hands::Keyboard), questionsOf(key2));
     QVERIFY(pressed);
     QVERIFY(add());

@@ -24,12 +24,10 @@ struct Press {
 
 Q_DECLARE_METATYPE(std::vector<Press>)
 
-class PendingTipTest : public QObject {
+class PendingTipTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
     void init();
-    void cleanup();
     void tipShowsPending_data();
     void tipShowsPending();
     void nothingWaiting();
@@ -38,20 +36,13 @@ private slots:
 private:
     QString tipAsText() const;
 
-    std::optional<FormFixture> m_form;
     QPushButton *m_add = nullptr;
 };
 
 void PendingTipTest::init()
 {
-    m_form.emplace();
-    QVERIFY(m_form->shown());
+    FormTest::init();
     m_add = m_form->control<QPushButton>("cmdadd");
-}
-
-void PendingTipTest::cleanup()
-{
-    m_form.reset();
 }
 
 // What the tooltip shows, as text.

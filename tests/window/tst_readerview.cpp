@@ -16,12 +16,9 @@
 #include <functional>
 #include <optional>
 
-class ReaderViewTest : public QObject {
+class ReaderViewTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
-    void init();
-    void cleanup() { m_fixture.reset(); }
     void promptTellsItsMessageAndModality();
     void escapeCancelsAtOnce();
     void groupHoldsItsBoxes_data();
@@ -34,20 +31,13 @@ private slots:
 private:
     QAccessibleInterface *iface(const char *name)
     {
-        return QAccessible::queryAccessibleInterface(m_fixture->form()->findChild<QWidget *>(QLatin1String(name)));
+        return QAccessible::queryAccessibleInterface(m_form->form()->findChild<QWidget *>(QLatin1String(name)));
     }
-    std::optional<FormFixture> m_fixture;
 };
-
-void ReaderViewTest::init()
-{
-    m_fixture.emplace();
-    QVERIFY(m_fixture->shown());
-}
 
 void ReaderViewTest::promptTellsItsMessageAndModality()
 {
-    WindowPrompter prompter(m_fixture->form());
+    WindowPrompter prompter(m_form->form());
     QString description;
     bool modal = false;
     QTimer::singleShot(0, [&] {
@@ -68,7 +58,7 @@ void ReaderViewTest::promptTellsItsMessageAndModality()
 // it by an animated click); it closes the prompt within the key press itself.
 void ReaderViewTest::escapeCancelsAtOnce()
 {
-    WindowPrompter prompter(m_fixture->form());
+    WindowPrompter prompter(m_form->form());
     bool closedAtOnce = false;
     QTimer::singleShot(0, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -96,7 +86,7 @@ void ReaderViewTest::groupHoldsItsBoxes()
 {
     QFETCH(QString, group);
     QAccessibleInterface *box = iface(QTest::currentDataTag());
-    QAccessibleInterface *holder = group == QLatin1String("Form1") ? QAccessible::queryAccessibleInterface(m_fixture->form())
+    QAccessibleInterface *holder = group == QLatin1String("Form1") ? QAccessible::queryAccessibleInterface(m_form->form())
                                                                    : iface(group.toLatin1().constData());
     QCOMPARE(box->parent(), holder);
     const int index = holder->indexOfChild(box);
@@ -114,7 +104,7 @@ void ReaderViewTest::groupHoldsItsBoxes()
 
 void ReaderViewTest::windowListsEachControlOnce()
 {
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_fixture->form());
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_form->form());
     QList<QObject *> seen;
     std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *i) {
         for (int c = 0; c < i->childCount(); ++c) {
@@ -131,12 +121,12 @@ void ReaderViewTest::windowListsEachControlOnce()
     };
     walk(top);
     for (const char *name : {"optnull", "optcheck", "Text1", "cmdcomp", "Frame3"})
-        QVERIFY2(seen.contains(m_fixture->form()->findChild<QWidget *>(QLatin1String(name))), name);
+        QVERIFY2(seen.contains(m_form->form()->findChild<QWidget *>(QLatin1String(name))), name);
 }
 
 void ReaderViewTest::onlyTheBoxReportsFocus()
 {
-    m_fixture->form()->findChild<TranscriptBox *>()->setFocus();
+    m_form->form()->findChild<TranscriptBox *>()->setFocus();
     QTRY_VERIFY(iface("Text1")->state().focused);
     int focused = 0;
     std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *i) {
@@ -144,7 +134,7 @@ void ReaderViewTest::onlyTheBoxReportsFocus()
         for (int c = 0; c < i->childCount(); ++c)
             walk(i->child(c));
     };
-    walk(QAccessible::queryAccessibleInterface(m_fixture->form()));
+    walk(QAccessible::queryAccessibleInterface(m_form->form()));
     QCOMPARE(focused, 1);
 }
 
@@ -161,16 +151,16 @@ void ReaderViewTest::focusComesBackAfterAPrompt()
 {
     QFETCH(QString, focusBefore);
     QFETCH(bool, accept);
-    auto *before = m_fixture->form()->findChild<QWidget *>(focusBefore);
+    auto *before = m_form->form()->findChild<QWidget *>(focusBefore);
     before->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), before);
-    WindowPrompter prompter(m_fixture->form());
+    WindowPrompter prompter(m_form->form());
     QTimer::singleShot(0, [&] {
         auto *dialog = static_cast<QDialog *>(QApplication::activeModalWidget());
         accept ? dialog->accept() : dialog->reject();
     });
     prompter.ask("Enter field name");
-    QTRY_VERIFY(m_fixture->form()->isActiveWindow());
+    QTRY_VERIFY(m_form->form()->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), before);
 }
 
