@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -112,8 +111,7 @@ void AccessTest::promptIsALabelledDialog()
 {
     WindowPrompter prompter(m_form->form());
     QString role, entryName, labelledBy;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
+    auto look = [&](QDialog *dialog) {
         QAccessibleInterface *d = QAccessible::queryAccessibleInterface(dialog);
         role = d->role() == QAccessible::Dialog ? QStringLiteral("dialog") : QString::number(d->role());
         QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(dialog->findChild<QLineEdit *>());
@@ -121,9 +119,9 @@ void AccessTest::promptIsALabelledDialog()
         const auto labels = entry->relations(QAccessible::Label);
         if (!labels.isEmpty())
             labelledBy = labels.first().first->text(QAccessible::Name);
-        static_cast<QDialog *>(dialog)->reject();
-    });
-    prompter.ask("Which table will it reference?");
+    };
+    const Answers cancelled = {{"Which table will it reference?", std::nullopt, look}};
+    QCOMPARE(answering(cancelled, [&] { prompter.ask("Which table will it reference?"); }), questionsOf(cancelled));
     QCOMPARE(role, QStringLiteral("dialog"));
     QCOMPARE(entryName, QStringLiteral("Which table will it reference?"));
     QCOMPARE(labelledBy, QStringLiteral("Which table will it reference?"));

@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -40,16 +39,20 @@ void ReaderViewTest::promptTellsItsMessageAndModality()
     WindowPrompter prompter(m_form->form());
     QString description;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = static_cast<QDialog *>(QApplication::activeModalWidget());
+    auto look = [&](QDialog *dialog) {
         QAccessibleInterface *d = QAccessible::queryAccessibleInterface(dialog);
         description = d->text(QAccessible::Description);
         modal = d->state().modal;
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(buttons->button(QDialogButtonBox::Cancel));
+        // Pressing through the interface cancels, as Escape does (after Qt's animated click).
         cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    });
-    QCOMPARE(prompter.ask("Enter check"), std::string());
+        (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
+    };
+    const Answers cancelled = {{"Enter check", QStringLiteral("not given"), look}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(cancelled, [&] { answer = prompter.ask("Enter check"); }), questionsOf(cancelled));
+    QCOMPARE(answer, std::string());
     QCOMPARE(description, QStringLiteral("Enter check"));
     QVERIFY(modal);
 }
@@ -60,12 +63,14 @@ void ReaderViewTest::escapeCancelsAtOnce()
 {
     WindowPrompter prompter(m_form->form());
     bool closedAtOnce = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
+    auto look = [&](QDialog *dialog) {
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
         closedAtOnce = !dialog->isVisible();
-    });
-    QCOMPARE(prompter.ask("Enter check"), std::string());
+    };
+    const Answers escaped = {{"Enter check", QStringLiteral("not given"), look}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(escaped, [&] { answer = prompter.ask("Enter check"); }), questionsOf(escaped));
+    QCOMPARE(answer, std::string());
     QVERIFY(closedAtOnce);
 }
 
@@ -155,11 +160,8 @@ void ReaderViewTest::focusComesBackAfterAPrompt()
     before->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), before);
     WindowPrompter prompter(m_form->form());
-    QTimer::singleShot(0, [&] {
-        auto *dialog = static_cast<QDialog *>(QApplication::activeModalWidget());
-        accept ? dialog->accept() : dialog->reject();
-    });
-    prompter.ask("Enter field name");
+    const Answers answers = {{"Enter field name", accept ? std::optional<QString>(QStringLiteral("ENAME")) : std::nullopt}};
+    QCOMPARE(answering(answers, [&] { prompter.ask("Enter field name"); }), questionsOf(answers));
     QTRY_VERIFY(m_form->form()->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), before);
 }
