@@ -11,9 +11,8 @@ runs=${1:-15}
 build=$(realpath "${2:-$top/build}")
 programs=("$build/tabwright" "$build/bench/baseline_window")
 
+source "$top/scripts/xsession.sh"
 dir=$(mktemp -d)
-cleanup() { kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"; }
-trap cleanup EXIT
 
 # With two or more cores the X server and the measured program get one each,
 # so neither waits for the other's core and runs vary less.
@@ -22,10 +21,9 @@ if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
     xcpu=(taskset -c 0) pcpu=(taskset -c 1)
 fi
 
-"${xcpu[@]}" Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$dir/display")"
-export XDG_RUNTIME_DIR=$dir
+start_xserver "${xcpu[@]}" || { echo "cannot start an X server" >&2; exit 1; }
+cleanup() { kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"; stop_xsession; }
+trap cleanup EXIT
 unset QT_QPA_PLATFORM
 
 # Every window mapped on the root window shows up here as a MapNotify line.
