@@ -3,19 +3,15 @@
 // real window, then Ctrl+Z and Ctrl+Shift+Z in the box: each timed with the
 // layout and repaint the user waits for. Undo and redo should cost the order
 // of the add; a wrap mode chosen late makes redo quadratic.
+#include "benchmain.h"
 #include "composer.h"
 #include "form1.h"
 #include "texttranscript.h"
 #include "transcriptbox.h"
 
-#include <QApplication>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -80,37 +76,16 @@ BENCHMARK_CAPTURE(longWord, add, Add)->Arg(200000)->Arg(2000000)->Unit(benchmark
 BENCHMARK_CAPTURE(longWord, undo, Undo)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(longWord, redo, Redo)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Prints redo and undo against the add for each length after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.run_name.args][run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (auto &[letters, byStep] : times) {
-            const double add = byStep["longWord/add"];
-            if (add > 0)
-                std::printf("%s letters: undo / add = %.2f, redo / add = %.2f\n", letters.c_str(),
-                            byStep["longWord/undo"] / add, byStep["longWord/redo"] / add);
-        }
-    }
-    std::map<std::string, std::map<std::string, double>> times;
-};
-
 } // namespace
 
+// Undo and redo against the add, for each length.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](RunTimes &times) {
+        for (const auto &[letters, add] : times["longWord/add"]) {
+            if (add > 0)
+                std::printf("%s letters: undo / add = %.2f, redo / add = %.2f\n", letters.c_str(),
+                            times["longWord/undo"][letters] / add, times["longWord/redo"][letters] / add);
+        }
+    });
 }
