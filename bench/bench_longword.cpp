@@ -5,9 +5,7 @@
 // of the add; a wrap mode chosen late makes redo quadratic.
 #include "benchmain.h"
 #include "composer.h"
-#include "form1.h"
 #include "texttranscript.h"
-#include "transcriptbox.h"
 
 #include <QTest>
 
@@ -27,12 +25,9 @@ void longWord(benchmark::State &state, Step step)
 {
     const auto letters = std::size_t(state.range(0));
     Form1 form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("window not shown");
+    TranscriptBox *box = shownBox(form, state);
+    if (!box)
         return;
-    }
-    auto *box = form.findChild<TranscriptBox *>(QStringLiteral("Text1"));
     box->setFocus();
     TextTranscript transcript(box);
     Composer composer;

@@ -4,9 +4,7 @@
 // replaces the whole document on every add, for comparison.
 #include "benchmain.h"
 #include "composer.h"
-#include "form1.h"
 #include "texttranscript.h"
-#include "transcriptbox.h"
 
 #include <QTest>
 
@@ -33,12 +31,9 @@ void addOneLine(benchmark::State &state)
 {
     const int lines = int(state.range(0));
     Form1 form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("window not shown");
+    TranscriptBox *box = shownBox(form, state);
+    if (!box)
         return;
-    }
-    auto *box = form.findChild<TranscriptBox *>(QStringLiteral("Text1"));
     QString statement = QStringLiteral("CREATE TABLE EMP(");
     for (int i = 1; i < lines; ++i)
         statement += QStringLiteral("\r\nCOLUMN_%1 VARCHAR2(20) CONSTRAINT EMP_COLUMN_%1_nn NOT NULL,").arg(i);

@@ -4,7 +4,11 @@
 // table, then a summary made from the runs' times.
 #pragma once
 
+#include "form1.h"
+#include "transcriptbox.h"
+
 #include <QApplication>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,18 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// Shows the window and returns its text box; none, with the benchmark
+// skipped, when the window never shows.
+inline TranscriptBox *shownBox(Form1 &form, benchmark::State &state)
+{
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("window not shown");
+        return nullptr;
+    }
+    return form.findChild<TranscriptBox *>(QStringLiteral("Text1"));
+}
 
 // Real time of each run, by benchmark name and then by its arguments ("20000").
 using RunTimes = std::map<std::string, std::map<std::string, double>>;
