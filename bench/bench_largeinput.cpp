@@ -4,6 +4,7 @@
 // doing nothing with the focus in the widget (the caret blinking), and the
 // cost of one keystroke with its repaint; Tabwright's widgets side by side
 // with Qt's plain ones holding the same text.
+#include "benchmain.h"
 #include "answerentry.h"
 #include "transcriptbox.h"
 
@@ -114,11 +115,5 @@ BENCHMARK(keystroke<plainBox>)->Name("box 20 MB, keystroke/plain QPlainTextEdit"
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,18 +2,13 @@
 // The cost of one Add to statement in the real window, with a short and with
 // a long statement already in the box; and the same for a transcript that
 // replaces the whole document on every add, for comparison.
+#include "benchmain.h"
 #include "composer.h"
-#include "form1.h"
 #include "texttranscript.h"
-#include "transcriptbox.h"
 
-#include <QApplication>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -36,12 +31,9 @@ void addOneLine(benchmark::State &state)
 {
     const int lines = int(state.range(0));
     Form1 form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("window not shown");
+    TranscriptBox *box = shownBox(form, state);
+    if (!box)
         return;
-    }
-    auto *box = form.findChild<TranscriptBox *>(QStringLiteral("Text1"));
     QString statement = QStringLiteral("CREATE TABLE EMP(");
     for (int i = 1; i < lines; ++i)
         statement += QStringLiteral("\r\nCOLUMN_%1 VARCHAR2(20) CONSTRAINT EMP_COLUMN_%1_nn NOT NULL,").arg(i);
@@ -67,37 +59,15 @@ void addOneLine(benchmark::State &state)
 BENCHMARK_TEMPLATE(addOneLine, TextTranscript)->Arg(10)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(addOneLine, NaiveTranscript)->Arg(10)->Arg(20000)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
-// Prints the ratio of long to short for each transcript after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            times[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto &[name, byLines] : times) {
-            if (byLines.count("10") && byLines.count("20000"))
-                std::printf("%s: 20000 lines / 10 lines = %.2f\n", name.c_str(),
-                            byLines.at("20000") / byLines.at("10"));
-        }
-    }
-    std::map<std::string, std::map<std::string, double>> times;
-};
-
 } // namespace
 
+// The ratio of long to short for each transcript.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](RunTimes &times) {
+        for (auto &[name, byLines] : times) {
+            if (byLines.count("10") && byLines.count("20000"))
+                std::printf("%s: 20000 lines / 10 lines = %.2f\n", name.c_str(), byLines["20000"] / byLines["10"]);
+        }
+    });
 }

@@ -20,8 +20,9 @@ runs=${1:-15}
 build=$(realpath "${2:-$top/build}")
 programs=("$build/tabwright" "$build/bench/baseline_window")
 
+source "$top/scripts/xsession.sh"
 dir=$(mktemp -d)
-cleanup() { kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"; }
+cleanup() { kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"; stop_xsession; }
 trap cleanup EXIT
 
 # With two or more cores the X server and the measured program get one each,
@@ -46,9 +47,9 @@ if [ $wayland -eq 1 ]; then
     export DISPLAY
     export WAYLAND_DISPLAY=tabwright-bench
 else
-    "${xcpu[@]}" Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
-    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$dir/display")"
+    start_xserver "${xcpu[@]}" || { echo "cannot start an X server" >&2; exit 1; }
+    # start_xserver set its own trap; ours stops its server too.
+    trap cleanup EXIT
 fi
 
 # Every window mapped on the root window shows up here as a MapNotify line.

@@ -3,6 +3,7 @@
 // cancels and hand edits, and checks what must hold after every step.
 #include "composer.h"
 #include "countanswer.h"
+#include "doubles.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -31,54 +32,22 @@ bool contains(const std::string &text, const std::string &part)
 }
 
 // Answers from the fuzzer's bytes: cancels, counts in every shape, or any text.
-class FuzzPrompter : public Prompter {
-public:
-    explicit FuzzPrompter(FuzzedDataProvider &data) : m_data(data) {}
-
-    std::string ask(const std::string &message) override
-    {
-        std::string answer;
-        switch (m_data.ConsumeIntegralInRange(0, 5)) {
-        case 0:
-            break; // cancelled
-        case 1:
-        case 2:
-            answer = std::to_string(m_data.ConsumeIntegralInRange(-1, 7));
-            break;
-        case 3: {
-            static const char *const shapes[] = {" 3 ", "+2", "-0", "3.0", "0x2", "32768", "-32769", "\t5\t", "２"};
-            answer = shapes[m_data.ConsumeIntegralInRange<std::size_t>(0, std::size(shapes) - 1)];
-            break;
-        }
-        default:
-            answer = m_data.ConsumeRandomLengthString(64);
-        }
-        asked.push_back(message);
-        answers.push_back(answer);
-        return answer;
+std::string answerFrom(FuzzedDataProvider &data)
+{
+    switch (data.ConsumeIntegralInRange(0, 5)) {
+    case 0:
+        return {}; // cancelled
+    case 1:
+    case 2:
+        return std::to_string(data.ConsumeIntegralInRange(-1, 7));
+    case 3: {
+        static const char *const shapes[] = {" 3 ", "+2", "-0", "3.0", "0x2", "32768", "-32769", "\t5\t", "２"};
+        return shapes[data.ConsumeIntegralInRange<std::size_t>(0, std::size(shapes) - 1)];
     }
-
-    void clear()
-    {
-        asked.clear();
-        answers.clear();
+    default:
+        return data.ConsumeRandomLengthString(64);
     }
-
-    std::vector<std::string> asked;
-    std::vector<std::string> answers;
-
-private:
-    FuzzedDataProvider &m_data;
-};
-
-class MemoryTranscript : public Transcript {
-public:
-    std::string text() const override { return m_text; }
-    void settext(const std::string &text) override { m_text = text; }
-
-private:
-    std::string m_text;
-};
+}
 
 FieldOptions randomBoxes(FuzzedDataProvider &data)
 {
@@ -89,16 +58,16 @@ FieldOptions randomBoxes(FuzzedDataProvider &data)
     return o;
 }
 
-void checkAddField(const FieldOptions &o, const FuzzPrompter &p, const Composer &c, const std::string &before)
+void checkAddField(const FieldOptions &o, const ScriptedPrompter &p, const Composer &c, const std::string &before)
 {
     require(!p.asked.empty() && p.asked[0] == "Enter field name", "Add field asks for the name first");
-    require(c.fieldname == p.answers[0], "field name kept as typed");
+    require(c.fieldname == p.given[0], "field name kept as typed");
     const bool sized = o.optchar || o.optvar || o.optnumber;
     const bool typed = sized || o.optdate;
     std::size_t next = 1;
     if (sized) {
         require(p.asked.size() > 1 && p.asked[1] == "Enter length", "a sized type asks for its length");
-        require(c.fieldlength == p.answers[1], "length kept as typed");
+        require(c.fieldlength == p.given[1], "length kept as typed");
         next = 2;
     }
     if (!typed) {
@@ -111,7 +80,7 @@ void checkAddField(const FieldOptions &o, const FuzzPrompter &p, const Composer 
         require(contains(c.pending, "(" + c.fieldlength + ")"), "the definition carries the length");
     if (o.optfk) {
         require(p.asked.size() > next && p.asked[next] == "Which table will it reference?", "foreign key asks");
-        require(c.reftable == p.answers[next], "reference kept as typed");
+        require(c.reftable == p.given[next], "reference kept as typed");
         ++next;
     }
     // Whatever else was asked belongs to the check lists, and each value asked is in a list.
@@ -120,13 +89,13 @@ void checkAddField(const FieldOptions &o, const FuzzPrompter &p, const Composer 
     std::vector<std::string> lastValues;
     while (next < p.asked.size()) {
         require(o.optcheck && p.asked[next] == "How many checks are there?", "only check lists ask more");
-        const auto count = readcount(p.answers[next++]);
+        const auto count = readcount(p.given[next++]);
         if (!count || *count < 2 || *count > 5)
             continue;
         lastValues.clear();
         for (int i = 0; i < *count; ++i, ++next) {
             require(next < p.asked.size() && p.asked[next] == "Enter check", "one prompt per value");
-            lastValues.push_back(p.answers[next]);
+            lastValues.push_back(p.given[next]);
         }
         checkApplied = true;
     }
@@ -142,19 +111,19 @@ void checkAddField(const FieldOptions &o, const FuzzPrompter &p, const Composer 
     }
 }
 
-void checkCompositeKey(const FuzzPrompter &p, const Composer &c, const std::string &before)
+void checkCompositeKey(const ScriptedPrompter &p, const Composer &c, const std::string &before)
 {
     require(!p.asked.empty() && p.asked[0] == "How many fields will make up the key?", "key count asked first");
-    const auto count = readcount(p.answers[0]);
+    const auto count = readcount(p.given[0]);
     if (!count || (*count != 2 && *count != 3)) {
         require(p.asked.size() == 1, "an ignored key count asks nothing more");
         require(c.pending == before, "an ignored key count leaves pending alone");
         return;
     }
     require(p.asked.size() == std::size_t(1 + *count), "one prompt per key field");
-    const std::string expected = "CONSTRAINT " + c.tablename + "_" + p.answers[1] + "_pk PRIMARY KEY (" +
-                                 p.answers[1] + ", " + p.answers[2] +
-                                 (*count == 3 ? ", " + p.answers[3] : std::string()) + "));";
+    const std::string expected = "CONSTRAINT " + c.tablename + "_" + p.given[1] + "_pk PRIMARY KEY (" +
+                                 p.given[1] + ", " + p.given[2] +
+                                 (*count == 3 ? ", " + p.given[3] : std::string()) + "));";
     require(c.pending == expected, "the key line joins the answers as typed");
 }
 
@@ -165,19 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     Composer c;
     MemoryTranscript transcript;
-    FuzzPrompter prompter(data);
+    ScriptedPrompter prompter([&data] { return answerFrom(data); });
 
     try {
         for (int step = 0; step < 64 && data.remaining_bytes() > 0; ++step) {
             const std::string before = c.pending;
             const std::string text = transcript.text();
-            prompter.clear();
+            prompter.forget();
             const int op = data.ConsumeIntegralInRange(0, 4);
             switch (op) {
             case 0:
                 c.makenewtable(prompter);
                 require(prompter.asked.size() == 1 && prompter.asked[0] == "Enter table name", "one name prompt");
-                require(c.pending == "CREATE TABLE " + prompter.answers[0] + "(", "opener joins the name");
+                require(c.pending == "CREATE TABLE " + prompter.given[0] + "(", "opener joins the name");
                 break;
             case 1:
                 c.addtostatement(transcript);

@@ -26,12 +26,16 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
+    apt_get update -q
+    apt_get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# apt-get without questions, through sudo when not root. Another install on the
+# machine holds dpkg's lock for a while: it waits for it rather than fail.
+apt_get() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    # Another install on the machine holds dpkg's lock for a while: wait for it rather than fail.
-    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" "${apt[@]}" update -q
-    "${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
 # Configures once, then builds incrementally: build FOLDER [cmake options].

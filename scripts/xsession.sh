@@ -1,5 +1,7 @@
-# Starts a private X server with a window manager; source it, then call start_xsession.
-# Sets DISPLAY and stops everything it started when the calling script exits.
+# Starts a private X server with a window manager; source it, then call start_xsession
+# (or start_xserver for the X server alone). Sets DISPLAY and stops everything it
+# started when the calling script exits; a script that sets its own EXIT trap
+# afterwards calls stop_xsession from it.
 # XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24).
 
 XSESSION_PIDS=()
@@ -13,12 +15,15 @@ stop_xsession() {
     rm -rf "${XSESSION_DIR:-}"
 }
 
-# Returns non-zero when no X server can be started here.
-start_xsession() {
-    command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null || return 1
+# Starts a private X server alone: sets DISPLAY and XDG_RUNTIME_DIR (a fresh
+# folder, XSESSION_DIR). Arguments are a command to start it under, such as
+# taskset. Returns non-zero when no X server can be started here.
+start_xserver() {
+    command -v Xvfb >/dev/null || return 1
     XSESSION_DIR=$(mktemp -d)
+    chmod 700 "$XSESSION_DIR"
     trap stop_xsession EXIT
-    Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x640x24}" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" 2>"$XSESSION_DIR/xvfb.log" &
+    "$@" Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x640x24}" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" 2>"$XSESSION_DIR/xvfb.log" &
     XSESSION_PIDS+=($!)
     local i
     for i in $(seq 100); do
@@ -28,8 +33,15 @@ start_xsession() {
     [ -s "$XSESSION_DIR/display" ] || return 1
     export DISPLAY=":$(cat "$XSESSION_DIR/display")"
     export XDG_RUNTIME_DIR=$XSESSION_DIR
+}
+
+# The X server with a window manager. Returns non-zero when no X server can be started here.
+start_xsession() {
+    command -v openbox >/dev/null && command -v xdotool >/dev/null || return 1
+    start_xserver || return 1
     openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >/dev/null 2>&1 &
     XSESSION_PIDS+=($!)
+    local i
     for i in $(seq 50); do
         xdotool search --class openbox >/dev/null 2>&1 && break
         sleep 0.1

@@ -6,24 +6,22 @@
 // The prompt's entry. A line edit draws its whole text on every paint, and
 // the caret blinks twice a second, so a pasted answer of megabytes kept a
 // core busy while the prompt just stood open. Past a length no one types,
-// the caret here stands still (it blinks again when the answer is shortened)
-// and the text is laid out without typographic shaping, which scripts that
-// need it still get.
+// the caret stands still (it blinks again when the answer is shortened or
+// the prompt closes) and the text is laid out without typographic shaping,
+// which scripts that need it still get.
 class AnswerEntry : public QLineEdit {
     Q_OBJECT
 public:
     explicit AnswerEntry(QWidget *parent = nullptr);
+    ~AnswerEntry() override;
 
     // Longer answers get the still caret.
     static constexpr qsizetype longestBlinking = 20000;
-    bool caretBlinks() const { return !m_long; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fitLength();
+    void holdCaret(bool hold);
 
-    QObject *m_caretClock = nullptr;
     bool m_long = false;
+    int m_flashTime = 0;
 };

@@ -1,38 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "exitpicture.h"
 
-#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-// To assistive technology the picture is what it does: a button that ends the program.
-class AccessibleExitPicture : public QAccessibleWidget {
-public:
-    explicit AccessibleExitPicture(ExitPicture *picture) : QAccessibleWidget(picture, QAccessible::Button) {}
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            emit static_cast<ExitPicture *>(widget())->clicked();
-    }
-};
-
-QAccessibleInterface *accessibleExitPicture(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ExitPicture") && object && object->isWidgetType())
-        return new AccessibleExitPicture(static_cast<ExitPicture *>(object));
-    return nullptr;
-}
-
-} // namespace
-
 ExitPicture::ExitPicture(QWidget *parent) : QWidget(parent)
 {
-    static const bool registered = (QAccessible::installFactory(accessibleExitPicture), true);
-    Q_UNUSED(registered);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
 #include "accessibility.h"
-#include "announcer.h"
 #include "checkbox.h"
 #include "exitpicture.h"
 #include "fonts.h"
@@ -38,10 +37,13 @@ PushButton *button(const QString &caption, const char *name, const QRect &geomet
     return b;
 }
 
-CheckBox *checkbox(const QString &caption, const char *name, const QRect &geometry, QWidget *parent)
+// The description says what ticking the box adds to the column.
+CheckBox *checkbox(const QString &caption, const char *name, const QRect &geometry, QWidget *parent,
+                   const QString &description)
 {
     auto *c = place(new CheckBox(caption, parent), name, geometry);
     c->setFont(franklinGothicDemi());
+    c->setAccessibleDescription(description);
     return c;
 }
 
@@ -75,7 +77,8 @@ QIcon cardBoxIcon()
 Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      Text1(new TranscriptBox(this)), m_prompter(this), m_transcript(Text1)
+      // First of all: Qt keeps the first interface it makes for each control.
+      Text1((installAccessibility(), new TranscriptBox(this))), m_prompter(this), m_transcript(Text1)
 {
     installFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
@@ -113,24 +116,29 @@ Form1::Form1(QWidget *parent)
 
     Frame1 = frame("Frame1", twips(0, 2760, 1455, 1575), this);
     Frame1->setAccessibleName(tr("Key"));
-    optpk = checkbox(tr("&Primary Key"), "optpk", twips(120, 240, 1215, 495), Frame1);
-    optfk = checkbox(tr("&Foreign Key"), "optfk", twips(120, 840, 1215, 495), Frame1);
+    optpk = checkbox(tr("&Primary Key"), "optpk", twips(120, 240, 1215, 495), Frame1,
+        tr("Adds PRIMARY KEY: the column is the table's key."));
+    optfk = checkbox(tr("&Foreign Key"), "optfk", twips(120, 840, 1215, 495), Frame1,
+        tr("Adds REFERENCES: the column refers to another table."));
 
     Frame2 = frame("Frame2", twips(1560, 2760, 1695, 2655), this);
     Frame2->setAccessibleName(tr("Type"));
-    optchar = checkbox(tr("&Char"), "optchar", twips(240, 240, 1215, 495), Frame2);
-    optvar = checkbox(tr("&Varchar2"), "optvar", twips(240, 840, 1215, 495), Frame2);
-    optnumber = checkbox(tr("&Number"), "optnumber", twips(240, 1440, 1215, 495), Frame2);
-    optdate = checkbox(tr("&Date"), "optdate", twips(240, 2040, 1215, 495), Frame2);
+    optchar = checkbox(tr("&Char"), "optchar", twips(240, 240, 1215, 495), Frame2,
+        tr("Adds the type CHAR: text of a fixed length."));
+    optvar = checkbox(tr("&Varchar2"), "optvar", twips(240, 840, 1215, 495), Frame2,
+        tr("Adds the type VARCHAR2: text up to a length."));
+    optnumber = checkbox(tr("&Number"), "optnumber", twips(240, 1440, 1215, 495), Frame2,
+        tr("Adds the type NUMBER: up to a number of digits."));
+    optdate = checkbox(tr("&Date"), "optdate", twips(240, 2040, 1215, 495), Frame2, tr("Adds the type DATE."));
 
     Frame3 = frame("Frame3", twips(3360, 2760, 1455, 1575), this);
-    Frame3->setAccessibleName(tr("Constraints"));
     // Not Null and Check belong to the window, not to Frame3: the layout draws
-    // them in front of the frame, in window coordinates. A screen reader would
-    // not find them inside the frame, so they are presented in it.
-    optnull = checkbox(tr("Not &Null"), "optnull", twips(3480, 3000, 1215, 495), this);
-    optcheck = checkbox(tr("Check"), "optcheck", twips(3480, 3600, 1215, 495), this);
-    presentInGroup(Frame3, {optnull, optcheck});
+    // them in front of the frame, in window coordinates. The frame holds
+    // nothing, so it goes unnamed.
+    optnull = checkbox(tr("Not &Null"), "optnull", twips(3480, 3000, 1215, 495), this,
+        tr("Adds NOT NULL: the column must have a value."));
+    optcheck = checkbox(tr("Check"), "optcheck", twips(3480, 3600, 1215, 495), this,
+        tr("Adds CHECK: a list of 2 to 5 allowed values."));
 
     cmdadd = button(tr("&Add to statement"), "cmdadd", twips(120, 6000, 1455, 975), this);
     cmdaddfield = button(tr("Add &field"), "cmdaddfield", twips(1680, 6000, 1455, 975), this);
@@ -164,8 +172,17 @@ Form1::Form1(QWidget *parent)
 
 FieldOptions Form1::options() const
 {
+    static constexpr struct {
+        CheckBox *Form1::*box;
+        bool FieldOptions::*flag;
+    } boxes[] = {
+        {&Form1::optchar, &FieldOptions::optchar}, {&Form1::optvar, &FieldOptions::optvar},
+        {&Form1::optnumber, &FieldOptions::optnumber}, {&Form1::optdate, &FieldOptions::optdate},
+        {&Form1::optnull, &FieldOptions::optnull}, {&Form1::optpk, &FieldOptions::optpk},
+        {&Form1::optfk, &FieldOptions::optfk}, {&Form1::optcheck, &FieldOptions::optcheck},
+    };
     FieldOptions o;
-    for (const FieldBox &box : fieldboxes)
-        o.*box.flag = findChild<QCheckBox *>(QLatin1String(box.name))->isChecked();
+    for (const auto &b : boxes)
+        o.*b.flag = (this->*b.box)->isChecked();
     return o;
 }

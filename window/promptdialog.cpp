@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
-#include "accessibility.h"
 #include "answerentry.h"
 #include "title.h"
 #include "utf8.h"
@@ -9,7 +8,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -19,7 +17,6 @@ PromptDialog::PromptDialog(const QString &message, QWidget *parent)
 {
     setWindowTitle(applicationTitle());
     setObjectName(QStringLiteral("prompt"));
-    reportModality(this);
     // A reader announces the dialog with its message, before focus reaches the entry.
     setAccessibleDescription(message);
 
@@ -34,7 +31,6 @@ PromptDialog::PromptDialog(const QString &message, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    setAccessibleKeyBinding(buttons->button(QDialogButtonBox::Cancel), QKeySequence(Qt::Key_Escape));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);

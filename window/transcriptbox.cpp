@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "transcriptbox.h"
-#include "accessibility.h"
-#include "fonts.h"
+#include "transcriptlayout.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 namespace {
 
@@ -65,34 +62,13 @@ void insertContents(QTextCursor &cursor, QStringView text)
     last.setCharFormat(last.charFormat());
 }
 
-// Qt looks for a word boundary to the end of each unbreakable run on every
-// line it wraps, so a long enough run makes word wrapping quadratic.
-constexpr qsizetype longestWrappedWord = 1000;
-
-// Beyond this a paragraph keeps its layout's glyphs between paints.
-constexpr int longestCheapParagraph = 10000;
-
-int longestUnbreakableRun(QStringView text)
-{
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), int(text.size()));
-    qsizetype last = 0;
-    qsizetype longest = 0;
-    for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
-        longest = qMax(longest, next - last);
-        last = next;
-    }
-    return int(qMax(longest, text.size() - last));
-}
-
-bool hasLongUnbreakableRun(QStringView text)
-{
-    return text.size() > longestWrappedWord && longestUnbreakableRun(text) > longestWrappedWord;
-}
-
 } // namespace
 
 TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *doc = new QTextDocument(this);
+    doc->setDocumentLayout(new TranscriptLayout(doc, this));
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Without scroll bars a word wider than the box must break too, or its end is out of sight.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -101,11 +77,6 @@ TranscriptBox::TranscriptBox(QWidget *parent) : QPlainTextEdit(parent)
     // only clears a selection leaves the caret where it was, so both signals.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TranscriptBox::forgetStandIn);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TranscriptBox::forgetStandIn);
-    // Connected before the box's own layout hears of the change, so a long
-    // paragraph keeps its glyphs from the layout that follows.
-    connect(document(), &QTextDocument::contentsChange, this, &TranscriptBox::documentEdited);
-    // Focus goes to the box through its viewport; only the box says it has it.
-    reportNoFocus(viewport());
 }
 
 void TranscriptBox::forgetStandIn()
@@ -154,88 +125,11 @@ bool TranscriptBox::isEmpty() const
     return document()->isEmpty();
 }
 
-// A very long word switches the box to wrapping anywhere, which stays fast
-// at any length; it is decided before such text goes in, as laying it out
-// once with word wrapping already takes minutes. The box goes back to word
-// wrapping once no such word is left (documentEdited).
-void TranscriptBox::fitWrapping(QStringView added, bool replacing)
-{
-    if (hasLongUnbreakableRun(added))
-        breakAnywhere(true);
-    else if (replacing)
-        breakAnywhere(false);
-}
-
-// Breaking anywhere also lays Latin text out without kerning and ligatures,
-// which halves the time each keystroke in a megabyte-long paragraph takes;
-// scripts that need shaping keep it.
-void TranscriptBox::breakAnywhere(bool on)
-{
-    if ((wordWrapMode() == QTextOption::WrapAnywhere) == on)
-        return;
-    setFont(withShaping(font(), !on));
-    setWordWrapMode(on ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-}
-
-// Qt throws a paragraph's glyphs away once it is laid out, and lays it out
-// again whenever it is drawn: for a paragraph of megabytes on every caret
-// blink. Long paragraphs keep theirs.
-//
-// Each paragraph also remembers (as its user state) a lower bound of its
-// longest unbreakable run, so that a keystroke in a run of megabytes need
-// not search it again: deleting shortens a run by at most what was deleted,
-// and typing letters or digits almost never shortens one (when it does, the
-// box only breaks anywhere until the paragraph is searched again).
-void TranscriptBox::documentEdited(int position, int removed, int added)
-{
-    QTextDocument *doc = document();
-    const QTextBlock first = doc->findBlock(position);
-    const QTextBlock last = doc->findBlock(position + added);
-    bool typing = first == last && added <= longestWrappedWord;
-    for (int i = position; typing && i < position + added; ++i) {
-        const QChar c = doc->characterAt(i);
-        typing = c.unicode() < 0x80 && c.isLetterOrNumber();
-    }
-    bool longRun = false;
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (block.length() > longestCheapParagraph)
-            block.layout()->setCacheEnabled(true);
-        int run = typing && block.userState() >= 0 ? qMax(0, block.userState() - removed) : -1;
-        if (run <= longestWrappedWord)
-            run = block.length() > longestWrappedWord ? longestUnbreakableRun(block.text()) : 0;
-        block.setUserState(run);
-        longRun = longRun || run > longestWrappedWord;
-        if (block == last)
-            break;
-    }
-    const bool anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
-    if (longRun && !anywhere) {
-        // An undo or redo brought a long word back without passing fitWrapping.
-        breakAnywhere(true);
-    } else if (!longRun && anywhere && !m_wrapCheckPending) {
-        m_wrapCheckPending = true;
-        QMetaObject::invokeMethod(this, &TranscriptBox::returnToWordWrap, Qt::QueuedConnection);
-    }
-}
-
-// After the edit, so as not to lay the document out again in its middle.
-void TranscriptBox::returnToWordWrap()
-{
-    m_wrapCheckPending = false;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block.userState() > longestWrappedWord)
-            return;
-    }
-    breakAnywhere(false);
-}
-
 // A paste takes the caret's format: a drop places the caret without a
 // signal, and a paste over a selection takes the format of the character
 // before it, so both are given the plain format first, in the same undo step.
 void TranscriptBox::insertFromMimeData(const QMimeData *source)
 {
-    if (source && source->hasText())
-        fitWrapping(source->text(), false);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (cursor.hasSelection()) {
@@ -249,7 +143,6 @@ void TranscriptBox::insertFromMimeData(const QMimeData *source)
 
 void TranscriptBox::setContents(QStringView text)
 {
-    fitWrapping(text, true);
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     replaceAsOneStep(cursor, text);
@@ -259,7 +152,6 @@ void TranscriptBox::appendContents(QStringView text)
 {
     if (text.isEmpty())
         return;
-    fitWrapping(text, false);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     replaceAsOneStep(cursor, text);

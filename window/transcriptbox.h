@@ -30,13 +30,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    void fitWrapping(QStringView added, bool replacing);
-    void breakAnywhere(bool on);
-    void documentEdited(int position, int removed, int added);
-    void returnToWordWrap();
     void replaceAsOneStep(QTextCursor cursor, QStringView text);
     QString contents(int from, int to, QStringView lineBreak) const;
     void forgetStandIn();
-
-    bool m_wrapCheckPending = false;
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "undokeys.h"
-#include "announcer.h"
+#include "accessibility.h"
 #include "spokenchange.h"
 
 #include <QPlainTextEdit>

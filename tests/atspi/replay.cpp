@@ -4,8 +4,8 @@
 //   makenewtable | add | addfield BOX... | compositekey | answer TEXT
 // BOX is one of char var number date null pk fk check.
 #include "composer.h"
+#include "doubles.h"
 
-#include <deque>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -13,28 +13,6 @@
 #include <vector>
 
 namespace {
-
-class QueuePrompter : public Prompter {
-public:
-    std::deque<std::string> answers;
-    std::vector<std::string> asked;
-    std::string ask(const std::string &message) override
-    {
-        asked.push_back(message);
-        if (answers.empty())
-            return {};
-        std::string a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
-class StringTranscript : public Transcript {
-public:
-    std::string value;
-    std::string text() const override { return value; }
-    void settext(const std::string &text) override { value = text; }
-};
 
 FieldOptions boxes(std::istringstream &words)
 {
@@ -53,8 +31,9 @@ FieldOptions boxes(std::istringstream &words)
 int main()
 {
     Composer composer;
-    QueuePrompter prompter;
-    StringTranscript transcript;
+    ScriptedPrompter prompter;
+    std::vector<std::string> answers;
+    MemoryTranscript transcript;
     std::vector<std::function<void()>> operations;
     try {
         for (std::string line; std::getline(std::cin, line);) {
@@ -62,7 +41,7 @@ int main()
             std::string op;
             words >> op;
             if (op == "answer") {
-                prompter.answers.push_back(line.size() > 7 ? line.substr(7) : std::string());
+                answers.push_back(line.size() > 7 ? line.substr(7) : std::string());
             } else if (op == "makenewtable") {
                 operations.push_back([&] { composer.makenewtable(prompter); });
             } else if (op == "add") {
@@ -80,10 +59,11 @@ int main()
         std::cerr << e.what() << '\n';
         return 2;
     }
+    prompter.restart(answers);
     for (const auto &operation : operations)
         operation();
     for (const std::string &q : prompter.asked)
         std::cout << q << '\n';
-    std::cout << "=\n" << transcript.value;
+    std::cout << "=\n" << transcript.text();
     return 0;
 }

@@ -15,7 +15,7 @@ done
 [ -x "$launcher" ] || skip "at-spi-bus-launcher is not installed"
 /usr/bin/python3 -c "import pyatspi" 2>/dev/null || skip "pyatspi is not installed"
 
-dir=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 pids=()
 # Prints the process's descendants, deepest first.
 descendants() {
@@ -38,25 +38,21 @@ stop() {
     for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$dir"
+    stop_xsession
 }
+
+# -noreset (as start_xserver gives): the accessibility bus launcher sets a property on the X
+# server and leaves; an X server whose last client leaves resets, and turns the program away.
+start_xserver || { echo "no X server"; exit 1; }
 trap stop EXIT
-
-export XDG_RUNTIME_DIR=$dir
-chmod 700 "$dir"
-
-# -noreset: the accessibility bus launcher sets a property on the X server and leaves;
-# an X server whose last client leaves resets, and turns the program away meanwhile.
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
-pids+=($!)
+dir=$XSESSION_DIR
 dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$dir/bus" &
 pids+=($!)
 for _ in $(seq 100); do
-    [ -s "$dir/display" ] && [ -s "$dir/bus" ] && break
+    [ -s "$dir/bus" ] && break
     sleep 0.1
 done
-[ -s "$dir/display" ] && [ -s "$dir/bus" ] || { echo "no X server or session bus"; exit 1; }
-export DISPLAY=":$(cat "$dir/display")"
+[ -s "$dir/bus" ] || { echo "no session bus"; exit 1; }
 DBUS_SESSION_BUS_ADDRESS=$(head -1 "$dir/bus")
 export DBUS_SESSION_BUS_ADDRESS
 

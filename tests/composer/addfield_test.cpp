@@ -35,7 +35,7 @@ TEST_P(AddField, AsksExactlyTheNeededQuestionsAndBuildsTheDefinition)
     composer.pending = c.before;
     ScriptedPrompter prompter(c.dialogue);
     composer.addfield(ticked(c.boxes), prompter);
-    prompter.expectDone();
+    expectDone(prompter);
     EXPECT_EQ(composer.pending, c.after);
 }
 
@@ -139,13 +139,13 @@ TEST(AddFieldState, FieldsKeepTheirValuesAcrossCalls)
     c.tablename = "EMP";
     ScriptedPrompter p({name("SEX"), length("1"), howmany("3"), check("M"), check("F"), check("X")});
     c.addfield(ticked("char check"), p);
-    p.expectDone();
+    expectDone(p);
     c.pending.clear();
 
     // A DATE column asks no length, and a later count below 2 leaves the values alone.
     ScriptedPrompter q({name("D")});
     c.addfield(ticked("date"), q);
-    q.expectDone();
+    expectDone(q);
     EXPECT_EQ(c.fieldname, "D");
     EXPECT_EQ(c.fieldlength, "1");
     EXPECT_EQ(c.checkcount, 3);
@@ -153,17 +153,19 @@ TEST(AddFieldState, FieldsKeepTheirValuesAcrossCalls)
 
     ScriptedPrompter r({name("N"), length("2"), howmany("2"), check("1"), check("2")});
     c.addfield(ticked("number check"), r);
-    r.expectDone();
+    expectDone(r);
     EXPECT_EQ(c.checkcount, 2);
     EXPECT_EQ(c.check2, "2");
     EXPECT_EQ(c.check3, "X") << "values beyond the count keep their contents";
 
     ScriptedPrompter s({name("N"), length("2"), howmany("17")});
     c.addfield(ticked("number check"), s);
+    expectOnScript(s);
     EXPECT_EQ(c.checkcount, 17) << "an ignored count is still remembered";
 
     ScriptedPrompter t({name("N"), length("2"), howmany("junk")});
     c.addfield(ticked("number check"), t);
+    expectOnScript(t);
     EXPECT_EQ(c.checkcount, 17) << "an answer that is no number changes nothing";
 }
 
@@ -173,7 +175,7 @@ TEST(AddFieldState, ReferenceIsKeptUntilAskedAgain)
     ScriptedPrompter p({name("A"), length("1"), reference("DEPT"), name("B"), length("1")});
     c.addfield(ticked("char fk"), p);
     c.addfield(ticked("char pk"), p);
-    p.expectDone();
+    expectDone(p);
     EXPECT_EQ(c.reftable, "DEPT");
 }
 
@@ -184,7 +186,7 @@ TEST(AddFieldState, TwoPressesJoinOnOneLine)
     ScriptedPrompter p({name("A"), length("1"), name("B")});
     c.addfield(ticked("char"), p);
     c.addfield(ticked("date"), p);
-    p.expectDone();
+    expectDone(p);
     EXPECT_EQ(c.pending, "A CHAR(1),B DATE,");
 }
 

@@ -31,7 +31,7 @@ TEST_P(CompositeKey, ClosesTheStatementWithTheKeyLine)
     composer.pending = "GRADE CHAR(1),";
     ScriptedPrompter prompter(c.dialogue);
     composer.compositekey(prompter);
-    prompter.expectDone();
+    expectDone(prompter);
     EXPECT_EQ(composer.pending, c.after);
 }
 
@@ -60,7 +60,7 @@ TEST(CompositeKeyState, TwoFieldKeyLeavesTheThirdFieldAlone)
     EXPECT_EQ(c.key3, "C");
     EXPECT_EQ(c.keycount, 2);
     c.compositekey(p);
-    p.expectDone();
+    expectDone(p);
     EXPECT_EQ(c.keycount, 9);
     EXPECT_EQ(c.pending, "CONSTRAINT _X_pk PRIMARY KEY (X, Y));");
 }

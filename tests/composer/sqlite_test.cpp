@@ -28,7 +28,7 @@ protected:
     {
         ScriptedPrompter prompter(dialogue);
         m_composer.addfield(ticked(boxes), prompter);
-        prompter.expectDone();
+        expectDone(prompter);
         m_composer.addtostatement(m_transcript);
     }
 
@@ -36,6 +36,7 @@ protected:
     {
         ScriptedPrompter prompter({{"Enter table name", tablename}});
         m_composer.makenewtable(prompter);
+        expectOnScript(prompter);
         m_composer.addtostatement(m_transcript);
     }
 
@@ -83,7 +84,7 @@ TEST_F(ComposedStatement, RunsInSqliteWithItsConstraintsInForce)
                           {"Enter first key field", "EMPNO"},
                           {"Enter second key field", "HIREDATE"}});
     m_composer.compositekey(key);
-    key.expectDone();
+    expectDone(key);
     m_composer.addtostatement(m_transcript);
 
     EXPECT_EQ(m_transcript.text(),

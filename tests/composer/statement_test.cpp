@@ -12,7 +12,7 @@ TEST(MakeNewTable, AsksForTheNameAndLeavesTheOpenerPending)
     c.pending = "EMPNO NUMBER(4),";
     ScriptedPrompter p({{"Enter table name", "EMP"}});
     c.makenewtable(p);
-    p.expectDone();
+    expectDone(p);
     EXPECT_EQ(c.tablename, "EMP");
     EXPECT_EQ(c.pending, "CREATE TABLE EMP(");
 }
@@ -22,6 +22,7 @@ TEST(MakeNewTable, CancelLeavesAnEmptyName)
     Composer c;
     ScriptedPrompter p({{"Enter table name", ""}});
     c.makenewtable(p);
+    expectOnScript(p);
     EXPECT_EQ(c.tablename, "");
     EXPECT_EQ(c.pending, "CREATE TABLE (");
 }
@@ -32,7 +33,7 @@ TEST(MakeNewTable, SecondPressReplacesTheFirstOpener)
     ScriptedPrompter p({{"Enter table name", "EMP"}, {"Enter table name", "DEPT"}});
     c.makenewtable(p);
     c.makenewtable(p);
-    p.expectDone();
+    expectDone(p);
     EXPECT_EQ(c.pending, "CREATE TABLE DEPT(");
 }
 
@@ -42,6 +43,7 @@ TEST(MakeNewTable, TakesTheNameExactlyAsTyped)
     const std::string name = " my \"odd\" 'name'; -- \xC3\xA9\xF0\x9F\x98\x80 ";
     ScriptedPrompter p({{"Enter table name", name}});
     c.makenewtable(p);
+    expectOnScript(p);
     EXPECT_EQ(c.pending, "CREATE TABLE " + name + "(");
 }
 
@@ -83,6 +85,7 @@ TEST(AddToStatement, ASecondStatementGrowsBelowTheFirst)
     MemoryTranscript t("CREATE TABLE A(\r\nCONSTRAINT A_X_pk PRIMARY KEY (X, Y));");
     ScriptedPrompter p({{"Enter table name", "B"}});
     c.makenewtable(p);
+    expectOnScript(p);
     EXPECT_EQ(t.text(), "CREATE TABLE A(\r\nCONSTRAINT A_X_pk PRIMARY KEY (X, Y));");
     c.addtostatement(t);
     EXPECT_EQ(t.text(), "CREATE TABLE A(\r\nCONSTRAINT A_X_pk PRIMARY KEY (X, Y));\r\nCREATE TABLE B(");

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,10 +28,12 @@ inline void quietOffscreenSizeHints()
 }
 
 // One prompt a press is expected to open, and what the user answers;
-// no answer means Cancel.
+// no answer means Cancel. `look`, when given, sees the open prompt first;
+// whatever it closes stays closed.
 struct Answer {
     QString question;
     std::optional<QString> text;
+    std::function<void(QDialog *)> look = {};
 };
 using Answers = std::vector<Answer>;
 
@@ -42,9 +45,10 @@ inline QStringList questionsOf(const Answers &answers)
     return questions;
 }
 
-// How a user answers: with the mouse on OK and Cancel, or with the keyboard
-// alone (Enter answers, Escape cancels).
-enum class Hands { Mouse, Keyboard };
+// How a user answers: with the mouse on OK and Cancel, with the keyboard
+// alone (Enter answers, Escape cancels), or by typing and then closing the
+// prompt with its title bar's close box.
+enum class Hands { Mouse, Keyboard, CloseBox };
 
 namespace answers_detail {
 
@@ -64,15 +68,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->inherits("QDialog")) {
-            QPointer<QWidget> dialog = static_cast<QWidget *>(watched);
+        if (auto *shown = qobject_cast<QDialog *>(watched); shown && event->type() == QEvent::Show) {
+            QPointer<QDialog> dialog = shown;
             QMetaObject::invokeMethod(this, [this, dialog] { if (dialog) answer(dialog); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    void answer(QWidget *dialog)
+    void answer(QDialog *dialog)
     {
         auto *label = dialog->findChild<QLabel *>();
         auto *entry = dialog->findChild<QLineEdit *>();
@@ -84,7 +88,19 @@ private:
         }
         asked << label->text();
         // Past the expected prompts the user cancels; the asked list shows the extra one.
-        const std::optional<QString> text = m_next < m_answers.size() ? m_answers[m_next++].text : std::nullopt;
+        const Answer *expected = m_next < m_answers.size() ? &m_answers[m_next++] : nullptr;
+        const std::optional<QString> text = expected ? expected->text : std::nullopt;
+        if (expected && expected->look) {
+            expected->look(dialog);
+            if (!dialog->isVisible())
+                return;
+        }
+        if (m_hands == Hands::CloseBox) {
+            if (text)
+                type(entry, *text);
+            dialog->close();
+            return;
+        }
         if (m_hands == Hands::Keyboard) {
             // Keys reach the prompt's focus widget once it is the active window; the
             // offscreen platform does not activate new windows, so send them there.

@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 // The real window, shown and active, for one test function: make it in
 // init() and reset it in cleanup(), which deletes the window.
@@ -78,4 +79,23 @@ public:
 private:
     std::unique_ptr<Form1> m_form;
     bool m_shown = false;
+};
+
+// A test class whose every test function gets a fresh window in m_form. A
+// class that needs more in init() calls this one's first.
+class FormTest : public QObject {
+    Q_OBJECT
+protected slots:
+    void initTestCase() { quietOffscreenSizeHints(); }
+    void init()
+    {
+        m_form.emplace();
+        QVERIFY(m_form->shown());
+    }
+    void cleanup() { m_form.reset(); }
+
+protected:
+    TranscriptBox *text() const { return m_form->text(); }
+
+    std::optional<FormFixture> m_form;
 };

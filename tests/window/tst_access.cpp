@@ -11,32 +11,30 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
-class AccessTest : public QObject {
+class AccessTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
-    void init();
-    void cleanup() { m_fixture.reset(); }
     void controlIsNamed_data();
     void controlIsNamed();
     void transcriptIsDescribed();
     void promptIsALabelledDialog();
     void checkBoxesToggleThroughTheirAction();
+    void checkBoxSaysWhatItAdds_data();
+    void checkBoxSaysWhatItAdds();
     void exitPictureIsPressable();
     void keyboardAloneComposesAStatement();
 
 private:
-    QWidget *control(const char *name) { return m_fixture->control(name); }
+    QWidget *control(const char *name) { return m_form->control(name); }
     // Presses a key on whatever has the window's focus, as a user would. A
     // window manager gives the window back its activation when a prompt
     // closes; the offscreen platform leaves that to the program.
     [[nodiscard]] bool key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        Form1 *form = m_fixture->form();
+        Form1 *form = m_form->form();
         if (!form->isActiveWindow()) {
             form->activateWindow();
             if (!QTest::qWaitForWindowActive(form))
@@ -47,14 +45,7 @@ private:
     }
     // Alt+letter until the named control has the focus: shared access keys cycle.
     bool focusByAccessKey(Qt::Key letter, const char *name);
-    std::optional<FormFixture> m_fixture;
 };
-
-void AccessTest::init()
-{
-    m_fixture.emplace();
-    QVERIFY(m_fixture->shown());
-}
 
 void AccessTest::controlIsNamed_data()
 {
@@ -82,7 +73,7 @@ void AccessTest::controlIsNamed_data()
         {"Label3", "Coded by Merrowby", QAccessible::StaticText},
         {"Frame1", "Key", QAccessible::Grouping},
         {"Frame2", "Type", QAccessible::Grouping},
-        {"Frame3", "Constraints", QAccessible::Grouping},
+        {"Frame3", "", QAccessible::Grouping},
         {"Picture1", "Exit", QAccessible::Button},
     };
     for (const auto &r : rows)
@@ -101,7 +92,7 @@ void AccessTest::controlIsNamed()
     QCOMPARE(int(iface->role()), role);
 
     // Everything the window holds is reachable from the window's own interface.
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_fixture->form());
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_form->form());
     bool found = false;
     for (QAccessibleInterface *i = iface; i && !found; i = i->parent())
         found = i == top;
@@ -118,10 +109,9 @@ void AccessTest::transcriptIsDescribed()
 
 void AccessTest::promptIsALabelledDialog()
 {
-    WindowPrompter prompter(m_fixture->form());
+    WindowPrompter prompter(m_form->form());
     QString role, entryName, labelledBy;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
+    auto look = [&](QDialog *dialog) {
         QAccessibleInterface *d = QAccessible::queryAccessibleInterface(dialog);
         role = d->role() == QAccessible::Dialog ? QStringLiteral("dialog") : QString::number(d->role());
         QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(dialog->findChild<QLineEdit *>());
@@ -129,9 +119,9 @@ void AccessTest::promptIsALabelledDialog()
         const auto labels = entry->relations(QAccessible::Label);
         if (!labels.isEmpty())
             labelledBy = labels.first().first->text(QAccessible::Name);
-        static_cast<QDialog *>(dialog)->reject();
-    });
-    prompter.ask("Which table will it reference?");
+    };
+    const Answers cancelled = {{"Which table will it reference?", std::nullopt, look}};
+    QCOMPARE(answering(cancelled, [&] { prompter.ask("Which table will it reference?"); }), questionsOf(cancelled));
     QCOMPARE(role, QStringLiteral("dialog"));
     QCOMPARE(entryName, QStringLiteral("Which table will it reference?"));
     QCOMPARE(labelledBy, QStringLiteral("Which table will it reference?"));
@@ -139,13 +129,35 @@ void AccessTest::promptIsALabelledDialog()
 
 void AccessTest::checkBoxesToggleThroughTheirAction()
 {
-    auto *box = m_fixture->control<QCheckBox>("optcheck");
+    auto *box = m_form->control<QCheckBox>("optcheck");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
     QVERIFY(iface->state().checkable);
     QVERIFY(!iface->state().checked);
     iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(box->isChecked());
     QVERIFY(iface->state().checked);
+}
+
+void AccessTest::checkBoxSaysWhatItAdds_data()
+{
+    QTest::addColumn<QString>("sql");
+    const std::pair<const char *, const char *> rows[] = {
+        {"optchar", "CHAR"},         {"optvar", "VARCHAR2"},      {"optnumber", "NUMBER"},
+        {"optdate", "DATE"},         {"optnull", "NOT NULL"},     {"optpk", "PRIMARY KEY"},
+        {"optfk", "REFERENCES"},     {"optcheck", "CHECK"},
+    };
+    for (const auto &[box, sql] : rows)
+        QTest::newRow(box) << QString::fromLatin1(sql);
+}
+
+// Each box's description names what ticking it adds to the column.
+void AccessTest::checkBoxSaysWhatItAdds()
+{
+    QFETCH(QString, sql);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control(QTest::currentDataTag()));
+    const QString description = iface->text(QAccessible::Description);
+    QVERIFY2(description.startsWith(QLatin1String("Adds ")), qPrintable(description));
+    QVERIFY2(description.contains(sql), qPrintable(description));
 }
 
 void AccessTest::exitPictureIsPressable()
@@ -164,7 +176,7 @@ bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
     for (int i = 0; i < 3; ++i) {
         if (!key(letter, Qt::AltModifier))
             return false;
-        if (m_fixture->form()->focusWidget() == control(name))
+        if (m_form->form()->focusWidget() == control(name))
             return true;
     }
     return false;
@@ -172,14 +184,14 @@ bool AccessTest::focusByAccessKey(Qt::Key letter, const char *name)
 
 void AccessTest::keyboardAloneComposesAStatement()
 {
-    auto *text = m_fixture->text();
+    auto *text = m_form->text();
     auto checked = [this](const char *name) { return static_cast<QCheckBox *>(control(name))->isChecked(); };
     // An access key clicks its button a moment later, as a visible press.
     auto add = [&] {
         const QString before = text->contents();
         return key(Qt::Key_A, Qt::AltModifier) && QTest::qWaitFor([&] { return text->contents() != before; });
     };
-    QCOMPARE(m_fixture->form()->focusWidget(), control("Text1"));
+    QCOMPARE(m_form->form()->focusWidget(), control("Text1"));
 
     const Answers table = {{"Enter table name", QStringLiteral("ENROL")}};
     bool pressed = false;
@@ -196,7 +208,7 @@ void AccessTest::keyboardAloneComposesAStatement()
     QVERIFY(key(Qt::Key_Space));
     QVERIFY(checked("optnull"));
     QVERIFY(key(Qt::Key_Tab));
-    QCOMPARE(m_fixture->form()->focusWidget(), control("optcheck"));
+    QCOMPARE(m_form->form()->focusWidget(), control("optcheck"));
     QVERIFY(key(Qt::Key_Space));
     QVERIFY(checked("optcheck"));
 
@@ -219,7 +231,7 @@ void AccessTest::keyboardAloneComposesAStatement()
     QVERIFY(focusByAccessKey(Qt::Key_N, "optnull"));
     QVERIFY(key(Qt::Key_Tab));
     QVERIFY(key(Qt::Key_Tab));
-    QCOMPARE(m_fixture->form()->focusWidget(), control("cmdcomp"));
+    QCOMPARE(m_form->form()->focusWidget(), control("cmdcomp"));
     QCOMPARE(answering(key2, [&] { pressed = key(Qt::Key_Space); }, Hands::Keyboard), questionsOf(key2));
     QVERIFY(pressed);
     QVERIFY(add());

@@ -11,12 +11,9 @@
 
 #include <optional>
 
-class ComposeTest : public QObject {
+class ComposeTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
-    void init();
-    void cleanup();
     void wholeStatementForEmp();
     void addFieldWithNoBoxAsksOnlyTheName();
     void newLineIsScrolledIntoView();
@@ -26,25 +23,11 @@ private slots:
     void transcriptRoundTrip();
 
 private:
-    std::optional<FormFixture> m_form;
-    TranscriptBox *m_text = nullptr;
 };
-
-void ComposeTest::init()
-{
-    m_form.emplace();
-    QVERIFY(m_form->shown());
-    m_text = m_form->text();
-}
-
-void ComposeTest::cleanup()
-{
-    m_form.reset();
-}
 
 void ComposeTest::wholeStatementForEmp()
 {
-    QTest::keyClicks(m_text, QStringLiteral("-- staff"));
+    QTest::keyClicks(text(), QStringLiteral("-- staff"));
 
     const Answers table = {{"Enter table name", QStringLiteral("EMP")}};
     QCOMPARE(m_form->press("cmdmakenew", table), questionsOf(table));
@@ -105,8 +88,8 @@ void ComposeTest::wholeStatementForEmp()
         "NOTE CHAR(),",
         "CONSTRAINT EMP_EMPNO_pk PRIMARY KEY (EMPNO, HIREDATE));",
     };
-    QCOMPARE(m_text->toPlainText().split(u'\n'), expected);
-    QCOMPARE(m_text->contents(), expected.join(QStringLiteral("\r\n")));
+    QCOMPARE(text()->toPlainText().split(u'\n'), expected);
+    QCOMPARE(text()->contents(), expected.join(QStringLiteral("\r\n")));
 
     // Boxes keep the state the user left them in.
     QVERIFY(m_form->control<QCheckBox>("optchar")->isChecked());
@@ -114,11 +97,11 @@ void ComposeTest::wholeStatementForEmp()
 
 void ComposeTest::addFieldWithNoBoxAsksOnlyTheName()
 {
-    m_text->setContents(u"kept");
+    text()->setContents(u"kept");
     const Answers name = {{"Enter field name", QStringLiteral("X")}};
     QCOMPARE(m_form->press("cmdaddfield", name), questionsOf(name));
     QCOMPARE(m_form->press("cmdadd"), QStringList());
-    QCOMPARE(m_text->contents(), QStringLiteral("kept\r\n"));
+    QCOMPARE(text()->contents(), QStringLiteral("kept\r\n"));
 }
 
 void ComposeTest::newLineIsScrolledIntoView()
@@ -129,42 +112,42 @@ void ComposeTest::newLineIsScrolledIntoView()
         QCOMPARE(m_form->press("cmdaddfield", name), questionsOf(name));
         QCOMPARE(m_form->press("cmdadd"), QStringList());
     }
-    QVERIFY2(m_text->verticalScrollBar()->value() > 0, "a long statement scrolls");
-    const QRect last = m_text->cursorRect(QTextCursor(m_text->document()->lastBlock()));
-    QVERIFY(m_text->viewport()->rect().contains(last));
-    QVERIFY(m_text->toPlainText().endsWith(QStringLiteral("COLUMN_79 DATE,")));
+    QVERIFY2(text()->verticalScrollBar()->value() > 0, "a long statement scrolls");
+    const QRect last = text()->cursorRect(QTextCursor(text()->document()->lastBlock()));
+    QVERIFY(text()->viewport()->rect().contains(last));
+    QVERIFY(text()->toPlainText().endsWith(QStringLiteral("COLUMN_79 DATE,")));
 }
 
 void ComposeTest::undoRemovesExactlyTheLastAdd()
 {
-    QTest::keyClicks(m_text, QStringLiteral("by hand"));
+    QTest::keyClicks(text(), QStringLiteral("by hand"));
     const Answers table = {{"Enter table name", QStringLiteral("T")}};
     QCOMPARE(m_form->press("cmdmakenew", table), questionsOf(table));
     QCOMPARE(m_form->press("cmdadd"), QStringList());
     QVERIFY(m_form->tick({"optchar", "optnull"}));
     const Answers field = {{"Enter field name", QStringLiteral("A")}, {"Enter length", QStringLiteral("1")}};
     QCOMPARE(m_form->press("cmdaddfield", field), questionsOf(field));
-    const QString before = m_text->contents();
+    const QString before = text()->contents();
     QCOMPARE(m_form->press("cmdadd"), QStringList());
-    QCOMPARE(m_text->contents(), before + QStringLiteral("\r\nA CHAR(1) CONSTRAINT T_A_nn NOT NULL,"));
+    QCOMPARE(text()->contents(), before + QStringLiteral("\r\nA CHAR(1) CONSTRAINT T_A_nn NOT NULL,"));
 
     // Typing straight after the add is an undo step of its own.
-    m_text->setFocus();
-    QTest::keyClicks(m_text, QStringLiteral(" -- ok"));
-    QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_text->contents(), before + QStringLiteral("\r\nA CHAR(1) CONSTRAINT T_A_nn NOT NULL,"));
-    QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_text->contents(), before);
-    QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_text->contents(), QStringLiteral("by hand"));
+    text()->setFocus();
+    QTest::keyClicks(text(), QStringLiteral(" -- ok"));
+    QTest::keyClick(text(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text()->contents(), before + QStringLiteral("\r\nA CHAR(1) CONSTRAINT T_A_nn NOT NULL,"));
+    QTest::keyClick(text(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text()->contents(), before);
+    QTest::keyClick(text(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text()->contents(), QStringLiteral("by hand"));
 }
 
 void ComposeTest::copyGivesPlatformLineBreaks()
 {
-    m_text->setContents(u"CREATE TABLE T(\r\nA DATE,\r\nB\u00a0C");
-    m_text->setFocus();
-    QTest::keyClick(m_text, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(m_text, Qt::Key_C, Qt::ControlModifier);
+    text()->setContents(u"CREATE TABLE T(\r\nA DATE,\r\nB\u00a0C");
+    text()->setFocus();
+    QTest::keyClick(text(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("CREATE TABLE T(\nA DATE,\nB\u00a0C"));
 }
 
@@ -184,7 +167,7 @@ void ComposeTest::transcriptRoundTrip()
 {
     QFETCH(QByteArray, utf8);
     const std::string text = utf8.toStdString();
-    TextTranscript transcript(m_text);
+    TextTranscript transcript(m_form->text());
     transcript.settext(text);
     QCOMPARE(transcript.text(), text);
     transcript.append("\r\n" + text);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The exit picture and the close box end the event loop at once, asking nothing.
-#include "form1.h"
+#include "formfixture.h"
 
 #include <QTest>
 #include <QTimer>
@@ -26,11 +26,10 @@ private:
 
 void ExitTest::pictureEndsTheProgram()
 {
-    Form1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTimer::singleShot(0, &form, [&form] {
-        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("Picture1")), Qt::LeftButton, {}, QPoint(50, 60));
+    FormFixture form;
+    QVERIFY(form.shown());
+    QTimer::singleShot(0, form.form(), [&form] {
+        QTest::mouseClick(form.control("Picture1"), Qt::LeftButton, {}, QPoint(50, 60));
     });
     QCOMPARE(runEventLoop(), 0);
     QVERIFY(!QApplication::activeModalWidget());
@@ -38,21 +37,19 @@ void ExitTest::pictureEndsTheProgram()
 
 void ExitTest::closeBoxEndsTheProgram()
 {
-    Form1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTimer::singleShot(0, &form, [&form] { form.windowHandle()->close(); });
+    FormFixture form;
+    QVERIFY(form.shown());
+    QTimer::singleShot(0, form.form(), [&form] { form.form()->windowHandle()->close(); });
     QCOMPARE(runEventLoop(), 0);
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form.form()->isVisible());
 }
 
 void ExitTest::clickElsewhereDoesNot()
 {
-    Form1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTimer::singleShot(0, &form, [&form] {
-        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("Text1")), Qt::LeftButton, {}, QPoint(300, 400));
+    FormFixture form;
+    QVERIFY(form.shown());
+    QTimer::singleShot(0, form.form(), [&form] {
+        QTest::mouseClick(form.text(), Qt::LeftButton, {}, QPoint(300, 400));
         QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
     });
     QCOMPARE(runEventLoop(), 7);

@@ -3,40 +3,23 @@
 // typed or pasted lands in the statement exactly, and the window keeps working.
 #include "composer.h"
 #include "formfixture.h"
-#include "listprompter.h"
+#include "doubles.h"
 #include "texttranscript.h"
 
 #include <QTest>
 
 #include <optional>
 
-class HostileTest : public QObject {
+class HostileTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
-    void init();
-    void cleanup();
     void answerLandsExactly_data();
     void answerLandsExactly();
     void junkCountIsIgnored_data();
     void junkCountIsIgnored();
 
 private:
-    std::optional<FormFixture> m_form;
-    TranscriptBox *m_text = nullptr;
 };
-
-void HostileTest::init()
-{
-    m_form.emplace();
-    QVERIFY(m_form->shown());
-    m_text = m_form->text();
-}
-
-void HostileTest::cleanup()
-{
-    m_form.reset();
-}
 
 void HostileTest::answerLandsExactly_data()
 {
@@ -72,7 +55,7 @@ void HostileTest::answerLandsExactly()
     const std::string typed = utf8.toStdString();
 
     // The same answer as table name, field name, length and both check values.
-    m_text->setContents(u"-- kept by hand");
+    text()->setContents(u"-- kept by hand");
     const Answers table = {{"Enter table name", answer}};
     QCOMPARE(m_form->press("cmdmakenew", table), questionsOf(table));
     QCOMPARE(m_form->press("cmdadd"), QStringList());
@@ -87,7 +70,7 @@ void HostileTest::answerLandsExactly()
     QCOMPARE(m_form->press("cmdadd"), QStringList());
 
     Composer alone;
-    ListPrompter same({typed, typed, typed, "2", typed, typed});
+    ScriptedPrompter same(std::vector<std::string>{typed, typed, typed, "2", typed, typed});
     alone.makenewtable(same);
     std::string expected = "-- kept by hand\r\n" + alone.pending;
     FieldOptions o;
@@ -95,7 +78,7 @@ void HostileTest::answerLandsExactly()
     alone.addfield(o, same);
     expected += "\r\n" + alone.pending;
 
-    const std::string shown = TextTranscript(m_text).text();
+    const std::string shown = TextTranscript(text()).text();
     QCOMPARE(shown.size(), expected.size());
     QVERIFY(shown == expected);
     QVERIFY(shown.find("CREATE TABLE " + typed + "(") != std::string::npos);
@@ -104,7 +87,7 @@ void HostileTest::answerLandsExactly()
     const Answers next = {{"Enter table name", QStringLiteral("NEXT")}};
     QCOMPARE(m_form->press("cmdmakenew", next), questionsOf(next));
     QCOMPARE(m_form->press("cmdadd"), QStringList());
-    QVERIFY(m_text->contents().endsWith(QStringLiteral("\r\nCREATE TABLE NEXT(")));
+    QVERIFY(text()->contents().endsWith(QStringLiteral("\r\nCREATE TABLE NEXT(")));
 }
 
 void HostileTest::junkCountIsIgnored_data()
@@ -133,7 +116,7 @@ void HostileTest::junkCountIsIgnored()
                            {"How many checks are there?", count}};
     QCOMPARE(m_form->press("cmdaddfield", field), questionsOf(field));
     QCOMPARE(m_form->press("cmdadd"), QStringList());
-    QCOMPARE(m_text->contents(), QStringLiteral("CREATE TABLE T(S CHAR(1),"));
+    QCOMPARE(text()->contents(), QStringLiteral("CREATE TABLE T(S CHAR(1),"));
 }
 
 QTEST_MAIN(HostileTest)

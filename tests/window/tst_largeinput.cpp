@@ -4,9 +4,11 @@
 // repainting itself on every caret blink once it holds a very long answer.
 #include "answerentry.h"
 #include "formfixture.h"
+#include "texttranscript.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -47,6 +49,8 @@ private slots:
     void initTestCase() { quietOffscreenSizeHints(); }
     void wrappingFollowsLongWord_data();
     void wrappingFollowsLongWord();
+    void everyPathWrapsAsTheAdd_data();
+    void everyPathWrapsAsTheAdd();
     void entryCaretStandsStillWhenLong();
     void longAnswerArrivesWhole();
 };
@@ -118,38 +122,131 @@ void LargeInputTest::wrappingFollowsLongWord()
     QVERIFY(box.contents().startsWith(QStringLiteral("CREATE TABLE ")));
 }
 
-// Without a still caret, each blink drew the whole answer again.
+enum class Path { Add, Replace, Typing, Paste, Drop, Undo, Redo };
+Q_DECLARE_METATYPE(Path)
+
+void LargeInputTest::everyPathWrapsAsTheAdd_data()
+{
+    QTest::addColumn<Path>("path");
+    QTest::addColumn<QString>("name");
+    const std::pair<const char *, Path> paths[] = {
+        {"add", Path::Add},     {"replace", Path::Replace}, {"typing", Path::Typing}, {"paste", Path::Paste},
+        {"drop", Path::Drop},   {"undo", Path::Undo},       {"redo", Path::Redo},
+    };
+    // A table name of one long word, and one as long with blanks in it.
+    QString words = unbreakable(1500);
+    for (qsizetype i = 100; i < words.size(); i += 100)
+        words[i] = u' ';
+    for (const auto &[row, path] : paths) {
+        QTest::addRow("%s, a long word", row) << path << unbreakable(1500);
+        QTest::addRow("%s, long with blanks", row) << path << words;
+    }
+}
+
+// However a statement line gets into the box, the box ends up holding the
+// same text and breaking its lines the same way as after Add to statement.
+void LargeInputTest::everyPathWrapsAsTheAdd()
+{
+    QFETCH(Path, path);
+    QFETCH(QString, name);
+    const QString line = QStringLiteral("CREATE TABLE ") + name + u'(';
+    auto add = [&name](const FormFixture &form) {
+        const Answers answers = {{"Enter table name", name}};
+        QCOMPARE(form.press("cmdmakenew", answers), questionsOf(answers));
+        QCOMPARE(form.press("cmdadd"), QStringList());
+    };
+    QTextOption::WrapMode added;
+    {
+        FormFixture form;
+        QVERIFY(form.shown());
+        add(form);
+        QCOMPARE(form.text()->contents(), line);
+        added = form.text()->wordWrapMode();
+        QCOMPARE(added == QTextOption::WrapAnywhere, !name.contains(u' '));
+    }
+
+    FormFixture form;
+    QVERIFY(form.shown());
+    TranscriptBox *box = form.text();
+    box->setFocus();
+    switch (path) {
+    case Path::Add:
+        add(form);
+        break;
+    case Path::Replace:
+        TextTranscript(box).settext(line.toStdString());
+        break;
+    case Path::Typing:
+        QTest::keyClicks(box, line);
+        break;
+    case Path::Paste:
+        QGuiApplication::clipboard()->setText(line);
+        QTest::keySequence(box, QKeySequence::Paste);
+        break;
+    case Path::Drop: {
+        QMimeData data;
+        data.setText(line);
+        const QPoint at = box->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        break;
+    }
+    case Path::Undo:
+        add(form);
+        QTest::keySequence(box, QKeySequence::SelectAll);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->contents(), QString());
+        QTest::keySequence(box, QKeySequence::Undo);
+        break;
+    case Path::Redo:
+        add(form);
+        QTest::keySequence(box, QKeySequence::Undo);
+        QCOMPARE(box->contents(), QString());
+        QTest::keySequence(box, QKeySequence::Redo);
+        break;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(box->contents(), line);
+    QCOMPARE(box->wordWrapMode(), added);
+}
+
+// Without a still caret, each blink drew the whole answer again. The caret
+// stands still only while the answer is long, and blinks again everywhere
+// once the entry is gone.
 void LargeInputTest::entryCaretStandsStillWhenLong()
 {
-    AnswerEntry entry;
-    entry.setMaxLength(std::numeric_limits<int>::max());
-    entry.show();
-    QVERIFY(QTest::qWaitForWindowActive(&entry));
-    entry.setFocus();
-    QTest::keyClicks(&entry, QStringLiteral("EMP"));
-    PaintCounter counter(&entry);
-    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 200);
-    QVERIFY2(counter.paints > 0, "a short answer's caret blinks");
-    QVERIFY(entry.caretBlinks());
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QVERIFY(flashTime > 0);
+    auto entry = std::make_unique<AnswerEntry>();
+    entry->setMaxLength(std::numeric_limits<int>::max());
+    entry->show();
+    QVERIFY(QTest::qWaitForWindowActive(entry.get()));
+    entry->setFocus();
+    QTest::keyClicks(entry.get(), QStringLiteral("EMP"));
+    PaintCounter counter(entry.get());
+    QVERIFY2(QTest::qWaitFor([&] { return counter.paints > 0; }, flashTime * 2), "a short answer's caret blinks");
 
     QGuiApplication::clipboard()->setText(unbreakable(AnswerEntry::longestBlinking));
-    QTest::keySequence(&entry, QKeySequence::Paste);
-    QVERIFY(!entry.caretBlinks());
+    QTest::keySequence(entry.get(), QKeySequence::Paste);
+    QCOMPARE(entry->text().size(), AnswerEntry::longestBlinking + 3);
     QTest::qWait(50);
     counter.paints = 0;
-    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() * 2);
+    QTest::qWait(flashTime * 2); // a quiet interval: nothing may be painted in it
     QCOMPARE(counter.paints, 0);
-    QCOMPARE(entry.text().size(), AnswerEntry::longestBlinking + 3);
 
     // Shortened, it blinks again.
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QTest::keyClick(&entry, Qt::Key_Backspace);
-    QVERIFY(entry.caretBlinks());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(entry.get(), Qt::Key_Backspace);
     counter.paints = 0;
-    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 200);
-    QVERIFY(counter.paints > 0);
+    QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }, flashTime * 2));
+
+    // Closed while long, it leaves the other widgets' carets blinking.
+    QTest::keySequence(entry.get(), QKeySequence::Paste);
+    entry.reset();
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
 }
 
 // Through the real prompt and the real box: a long pasted answer is the statement's, exactly.

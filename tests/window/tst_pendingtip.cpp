@@ -4,7 +4,7 @@
 // operation, and pressing it still adds exactly that.
 #include "composer.h"
 #include "formfixture.h"
-#include "listprompter.h"
+#include "doubles.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -24,12 +24,10 @@ struct Press {
 
 Q_DECLARE_METATYPE(std::vector<Press>)
 
-class PendingTipTest : public QObject {
+class PendingTipTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
     void init();
-    void cleanup();
     void tipShowsPending_data();
     void tipShowsPending();
     void nothingWaiting();
@@ -38,20 +36,13 @@ private slots:
 private:
     QString tipAsText() const;
 
-    std::optional<FormFixture> m_form;
     QPushButton *m_add = nullptr;
 };
 
 void PendingTipTest::init()
 {
-    m_form.emplace();
-    QVERIFY(m_form->shown());
+    FormTest::init();
     m_add = m_form->control<QPushButton>("cmdadd");
-}
-
-void PendingTipTest::cleanup()
-{
-    m_form.reset();
 }
 
 // What the tooltip shows, as text.
@@ -92,7 +83,7 @@ void PendingTipTest::tipShowsPending()
 {
     QFETCH(std::vector<Press>, presses);
     Composer alone;
-    ListPrompter prompter;
+    ScriptedPrompter prompter;
     for (const Press &p : presses) {
         // The composer alone first, to learn which prompts the window will open.
         std::vector<std::string> given;

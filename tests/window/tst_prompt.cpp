@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
+#include <QDialog>
 
 class PromptTest : public QObject {
     Q_OBJECT
@@ -27,18 +27,19 @@ void PromptTest::opensModalTitledEmptyAndFocused()
     WindowPrompter prompter(&owner);
     bool modal = false, startsEmpty = false, focusInEntry = false;
     QString title, message;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
+    auto look = [&](QDialog *dialog) {
         auto *entry = dialog->findChild<QLineEdit *>();
         modal = dialog->isModal();
         title = dialog->windowTitle();
         message = dialog->findChild<QLabel *>()->text();
         startsEmpty = entry->text().isEmpty();
         focusInEntry = dialog->focusWidget() == entry;
-        QTest::keyClicks(entry, QStringLiteral("typed"));
-        dialog->close();
-    });
-    QCOMPARE(prompter.ask("Enter table name"), std::string());
+    };
+    const Answers typedThenClosed = {{"Enter table name", QStringLiteral("typed"), look}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(typedThenClosed, [&] { answer = prompter.ask("Enter table name"); }, Hands::CloseBox),
+             questionsOf(typedThenClosed));
+    QCOMPARE(answer, std::string());
     QVERIFY(modal);
     QCOMPARE(title, QStringLiteral("Tabwright"));
     QCOMPARE(message, QStringLiteral("Enter table name"));
@@ -74,12 +75,10 @@ void PromptTest::cancelAndCloseGiveEmptyText()
     QCOMPARE(answer, std::string());
 
     // Closing with the title bar's close box, after typing something.
-    QTimer::singleShot(0, [] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        QTest::keyClicks(dialog->findChild<QLineEdit *>(), QStringLiteral("typed"));
-        dialog->close();
-    });
-    QCOMPARE(prompter.ask("Enter length"), std::string());
+    const Answers closed = {{"Enter length", QStringLiteral("typed")}};
+    answer = "not asked";
+    QCOMPARE(answering(closed, [&] { answer = prompter.ask("Enter length"); }, Hands::CloseBox), questionsOf(closed));
+    QCOMPARE(answer, std::string());
 }
 
 void PromptTest::longPasteArrivesWhole()
@@ -99,13 +98,12 @@ void PromptTest::blocksTheOwnerWhileOpen()
     owner.show();
     WindowPrompter prompter(&owner);
     bool blocked = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        blocked = dialog && dialog->isModal() && dialog->parentWidget() == &owner &&
-                  owner.windowHandle() && QGuiApplication::modalWindow() == dialog->windowHandle();
-        dialog->close();
-    });
-    prompter.ask("Enter field name");
+    auto look = [&](QDialog *dialog) {
+        blocked = dialog->isModal() && dialog->parentWidget() == &owner && owner.windowHandle() &&
+                  QGuiApplication::modalWindow() == dialog->windowHandle();
+    };
+    const Answers cancelled = {{"Enter field name", std::nullopt, look}};
+    QCOMPARE(answering(cancelled, [&] { prompter.ask("Enter field name"); }), questionsOf(cancelled));
     QVERIFY(blocked);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader is told beyond names and roles: the prompt's message
-// and modality, Cancel's key, the Constraints group, and where focus is.
+// and modality, which group holds each box, and where focus is.
 #include "formfixture.h"
 #include "promptdialog.h"
 
@@ -11,18 +11,15 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
 
-class ReaderViewTest : public QObject {
+class ReaderViewTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
-    void init();
-    void cleanup() { m_fixture.reset(); }
     void promptTellsItsMessageAndModality();
+    void escapeCancelsAtOnce();
     void groupHoldsItsBoxes_data();
     void groupHoldsItsBoxes();
     void windowListsEachControlOnce();
@@ -33,64 +30,73 @@ private slots:
 private:
     QAccessibleInterface *iface(const char *name)
     {
-        return QAccessible::queryAccessibleInterface(m_fixture->form()->findChild<QWidget *>(QLatin1String(name)));
+        return QAccessible::queryAccessibleInterface(m_form->form()->findChild<QWidget *>(QLatin1String(name)));
     }
-    std::optional<FormFixture> m_fixture;
 };
-
-void ReaderViewTest::init()
-{
-    m_fixture.emplace();
-    QVERIFY(m_fixture->shown());
-}
 
 void ReaderViewTest::promptTellsItsMessageAndModality()
 {
-    WindowPrompter prompter(m_fixture->form());
+    WindowPrompter prompter(m_form->form());
     QString description;
     bool modal = false;
-    QStringList cancelKeys, okKeys;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = static_cast<QDialog *>(QApplication::activeModalWidget());
+    auto look = [&](QDialog *dialog) {
         QAccessibleInterface *d = QAccessible::queryAccessibleInterface(dialog);
         description = d->text(QAccessible::Description);
         modal = d->state().modal;
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(buttons->button(QDialogButtonBox::Cancel));
-        cancelKeys = cancel->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
-        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(buttons->button(QDialogButtonBox::Ok));
-        okKeys = ok->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
-        // Pressing through the interface cancels, as Escape does.
+        // Pressing through the interface cancels, as Escape does (after Qt's animated click).
         cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    });
-    QCOMPARE(prompter.ask("Enter check"), std::string());
+        (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
+    };
+    const Answers cancelled = {{"Enter check", QStringLiteral("not given"), look}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(cancelled, [&] { answer = prompter.ask("Enter check"); }), questionsOf(cancelled));
+    QCOMPARE(answer, std::string());
     QCOMPARE(description, QStringLiteral("Enter check"));
     QVERIFY(modal);
-    QCOMPARE(cancelKeys, QStringList{QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)});
-    QVERIFY(!okKeys.contains(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
+}
+
+// Escape is not reported as Cancel's key (a shortcut on Cancel would delay
+// it by an animated click); it closes the prompt within the key press itself.
+void ReaderViewTest::escapeCancelsAtOnce()
+{
+    WindowPrompter prompter(m_form->form());
+    bool closedAtOnce = false;
+    auto look = [&](QDialog *dialog) {
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        closedAtOnce = !dialog->isVisible();
+    };
+    const Answers escaped = {{"Enter check", QStringLiteral("not given"), look}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(escaped, [&] { answer = prompter.ask("Enter check"); }), questionsOf(escaped));
+    QCOMPARE(answer, std::string());
+    QVERIFY(closedAtOnce);
 }
 
 void ReaderViewTest::groupHoldsItsBoxes_data()
 {
+    // Not Null and Check are drawn over Frame3 but belong to the window, and
+    // a reader finds them there.
     QTest::addColumn<QString>("group");
-    QTest::addColumn<int>("index");
-    QTest::newRow("optpk") << QStringLiteral("Frame1") << 0;
-    QTest::newRow("optfk") << QStringLiteral("Frame1") << 1;
-    QTest::newRow("optchar") << QStringLiteral("Frame2") << 0;
-    QTest::newRow("optdate") << QStringLiteral("Frame2") << 3;
-    QTest::newRow("optnull") << QStringLiteral("Frame3") << 0;
-    QTest::newRow("optcheck") << QStringLiteral("Frame3") << 1;
+    QTest::newRow("optpk") << QStringLiteral("Frame1");
+    QTest::newRow("optfk") << QStringLiteral("Frame1");
+    QTest::newRow("optchar") << QStringLiteral("Frame2");
+    QTest::newRow("optdate") << QStringLiteral("Frame2");
+    QTest::newRow("optnull") << QStringLiteral("Form1");
+    QTest::newRow("optcheck") << QStringLiteral("Form1");
 }
 
 void ReaderViewTest::groupHoldsItsBoxes()
 {
     QFETCH(QString, group);
-    QFETCH(int, index);
     QAccessibleInterface *box = iface(QTest::currentDataTag());
-    QAccessibleInterface *frame = iface(group.toLatin1().constData());
-    QCOMPARE(box->parent(), frame);
-    QCOMPARE(frame->child(index), box);
-    QCOMPARE(frame->indexOfChild(box), index);
+    QAccessibleInterface *holder = group == QLatin1String("Form1") ? QAccessible::queryAccessibleInterface(m_form->form())
+                                                                   : iface(group.toLatin1().constData());
+    QCOMPARE(box->parent(), holder);
+    const int index = holder->indexOfChild(box);
+    QVERIFY(index >= 0);
+    QCOMPARE(holder->child(index), box);
     QCOMPARE(box->role(), QAccessible::CheckBox);
 
     // Toggling through the interface still ticks the box, and the state follows.
@@ -98,13 +104,12 @@ void ReaderViewTest::groupHoldsItsBoxes()
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(widget->isChecked());
     QVERIFY(box->state().checked);
-    // On screen the boxes stay where they were made.
-    QCOMPARE(widget->parentWidget()->objectName(), group == QLatin1String("Frame3") ? QStringLiteral("Form1") : group);
+    QCOMPARE(widget->parentWidget()->objectName(), group);
 }
 
 void ReaderViewTest::windowListsEachControlOnce()
 {
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_fixture->form());
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(m_form->form());
     QList<QObject *> seen;
     std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *i) {
         for (int c = 0; c < i->childCount(); ++c) {
@@ -121,12 +126,12 @@ void ReaderViewTest::windowListsEachControlOnce()
     };
     walk(top);
     for (const char *name : {"optnull", "optcheck", "Text1", "cmdcomp", "Frame3"})
-        QVERIFY2(seen.contains(m_fixture->form()->findChild<QWidget *>(QLatin1String(name))), name);
+        QVERIFY2(seen.contains(m_form->form()->findChild<QWidget *>(QLatin1String(name))), name);
 }
 
 void ReaderViewTest::onlyTheBoxReportsFocus()
 {
-    m_fixture->form()->findChild<TranscriptBox *>()->setFocus();
+    m_form->form()->findChild<TranscriptBox *>()->setFocus();
     QTRY_VERIFY(iface("Text1")->state().focused);
     int focused = 0;
     std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *i) {
@@ -134,7 +139,7 @@ void ReaderViewTest::onlyTheBoxReportsFocus()
         for (int c = 0; c < i->childCount(); ++c)
             walk(i->child(c));
     };
-    walk(QAccessible::queryAccessibleInterface(m_fixture->form()));
+    walk(QAccessible::queryAccessibleInterface(m_form->form()));
     QCOMPARE(focused, 1);
 }
 
@@ -151,16 +156,13 @@ void ReaderViewTest::focusComesBackAfterAPrompt()
 {
     QFETCH(QString, focusBefore);
     QFETCH(bool, accept);
-    auto *before = m_fixture->form()->findChild<QWidget *>(focusBefore);
+    auto *before = m_form->form()->findChild<QWidget *>(focusBefore);
     before->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), before);
-    WindowPrompter prompter(m_fixture->form());
-    QTimer::singleShot(0, [&] {
-        auto *dialog = static_cast<QDialog *>(QApplication::activeModalWidget());
-        accept ? dialog->accept() : dialog->reject();
-    });
-    prompter.ask("Enter field name");
-    QTRY_VERIFY(m_fixture->form()->isActiveWindow());
+    WindowPrompter prompter(m_form->form());
+    const Answers answers = {{"Enter field name", accept ? std::optional<QString>(QStringLiteral("ENAME")) : std::nullopt}};
+    QCOMPARE(answering(answers, [&] { prompter.ask("Enter field name"); }), questionsOf(answers));
+    QTRY_VERIFY(m_form->form()->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), before);
 }
 

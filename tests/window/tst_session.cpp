@@ -3,7 +3,7 @@
 // against what the composer alone makes of the same presses and answers.
 #include "composer.h"
 #include "formfixture.h"
-#include "listprompter.h"
+#include "doubles.h"
 #include "texttranscript.h"
 
 #include <QRandomGenerator>
@@ -22,7 +22,7 @@ void SessionTest::fiveThousandColumns()
     QVERIFY(form.shown());
     Composer alone;
     std::string expected;
-    ListPrompter prompter;
+    ScriptedPrompter prompter;
     QRandomGenerator random(20261222);
 
     // The composer alone, run first for each column, tells which prompts the window will show.

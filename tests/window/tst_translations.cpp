@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Qt's own texts follow the user's language; the program's captions, its
 // prompts, the SQL and the left-to-right layout stay the same in every one.
-#include "form1.h"
-#include "answers.h"
-#include "listprompter.h"
+#include "doubles.h"
+#include "formfixture.h"
 #include "promptdialog.h"
 #include "transcriptbox.h"
 #include "translations.h"
@@ -16,7 +15,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -60,51 +58,13 @@ QStringList menuTexts(QMenu *menu, QStringList *shortcuts = nullptr)
     return texts;
 }
 
-struct SeenPrompt {
-    QString title;
-    QString message;
-    QStringList buttons;
-    Qt::LayoutDirection direction;
-};
-
-// Answers each prompt that opens while a button is pressed, noting what it showed.
-class Answerer {
-public:
-    explicit Answerer(QStringList answers) : m_answers(std::move(answers))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answerOpenPrompt(); });
-        m_timer.start(0);
-    }
-    QList<SeenPrompt> seen;
-
-private:
-    void answerOpenPrompt()
-    {
-        auto *dialog = qobject_cast<PromptDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->property("answered").toBool())
-            return;
-        dialog->setProperty("answered", true);
-        SeenPrompt prompt{dialog->windowTitle(), dialog->findChild<QLabel *>()->text(), {}, dialog->layoutDirection()};
-        auto *box = dialog->findChild<QDialogButtonBox *>();
-        for (QAbstractButton *button : box->buttons())
-            prompt.buttons << button->text();
-        seen << prompt;
-        dialog->findChild<QLineEdit *>()->setText(m_answers.value(seen.size() - 1));
-        box->button(QDialogButtonBox::Ok)->click();
-    }
-
-    QStringList m_answers;
-    QTimer m_timer;
-};
-
-class StringTranscript : public Transcript {
-public:
-    std::string text() const override { return m_text; }
-    void settext(const std::string &text) override { m_text = text; }
-
-private:
-    std::string m_text;
-};
+QStringList buttonTexts(const QDialog *prompt)
+{
+    QStringList texts;
+    for (const QAbstractButton *button : prompt->findChild<QDialogButtonBox *>()->buttons())
+        texts << button->text();
+    return texts;
+}
 
 const QStringList englishMenu{QStringLiteral("&Undo"),   QStringLiteral("&Redo"),  QStringLiteral("Cu&t"),
                               QStringLiteral("&Copy"),   QStringLiteral("&Paste"), QStringLiteral("Delete"),
@@ -133,10 +93,9 @@ void TranslationsTest::initTestCase()
 {
     quietOffscreenSizeHints();
     QVERIFY(!useToolkitLanguage(QLocale::c()));
-    Form1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    m_englishTexts = ownTexts(form);
+    FormFixture form;
+    QVERIFY(form.shown());
+    m_englishTexts = ownTexts(*form.form());
 }
 
 // ctest starts this test with LANG=de_DE.UTF-8, as a German desktop would.
@@ -155,20 +114,20 @@ void TranslationsTest::toolkitTexts_data()
     QTest::addColumn<bool>("translated");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QStringList>("menu");
-    QTest::addColumn<QString>("undoShortcut");
+    QTest::addColumn<QString>("cutShortcut");
 
     QTest::newRow("German") << "de_DE" << true << QStringList{QStringLiteral("OK"), QStringLiteral("Abbrechen")}
                             << QStringList{QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
                                            QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
                                            QStringLiteral("Einf&ügen"), QStringLiteral("Löschen"),
                                            QStringLiteral("Alles auswählen")}
-                            << "Strg+Z";
+                            << "Strg+X";
     // Qt has no Icelandic texts: they stay English.
     QTest::newRow("no translation") << "is_IS" << false
                                     << QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")} << englishMenu
-                                    << "Ctrl+Z";
+                                    << "Ctrl+X";
     QTest::newRow("C") << "C" << false << QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")} << englishMenu
-                       << "Ctrl+Z";
+                       << "Ctrl+X";
 }
 
 void TranslationsTest::toolkitTexts()
@@ -177,23 +136,26 @@ void TranslationsTest::toolkitTexts()
     QFETCH(bool, translated);
     QFETCH(QStringList, buttons);
     QFETCH(QStringList, menu);
-    QFETCH(QString, undoShortcut);
+    QFETCH(QString, cutShortcut);
 
     QCOMPARE(useToolkitLanguage(QLocale(locale)), translated);
 
     QWidget owner;
     owner.show();
     WindowPrompter prompter(&owner);
-    Answerer answerer({QStringLiteral("EMP")});
-    QCOMPARE(prompter.ask("Enter table name"), std::string("EMP"));
-    QCOMPARE(answerer.seen.size(), 1);
-    QCOMPARE(answerer.seen.first().buttons, buttons);
+    QStringList shown;
+    const Answers answers = {{"Enter table name", QStringLiteral("EMP"), [&](QDialog *d) { shown = buttonTexts(d); }}};
+    std::string answer;
+    QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter table name"); }), questionsOf(answers));
+    QCOMPARE(answer, std::string("EMP"));
+    QCOMPARE(shown, buttons);
 
-    auto form = std::make_unique<Form1>();
-    std::unique_ptr<QMenu> context(form->findChild<TranscriptBox *>(QStringLiteral("Text1"))->createStandardContextMenu());
+    FormFixture form;
+    std::unique_ptr<QMenu> context(form.text()->createStandardContextMenu());
     QStringList shortcuts;
     QCOMPARE(menuTexts(context.get(), &shortcuts), menu);
-    QCOMPARE(shortcuts.value(0), undoShortcut);
+    // The window's own undo keys keep Qt from showing Ctrl+Z and its redo in the menu; Cut shows its key.
+    QCOMPARE(shortcuts.value(0), cutShortcut);
 }
 
 void TranslationsTest::ownTextsPromptsAndSqlStay_data()
@@ -210,24 +172,9 @@ void TranslationsTest::ownTextsPromptsAndSqlStay()
     QFETCH(QString, locale);
     useToolkitLanguage(QLocale(locale));
 
-    auto form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(ownTexts(*form), m_englishTexts);
-
-    const QStringList answers{QStringLiteral("EMP"), QStringLiteral("ENAME"), QStringLiteral("20")};
-    Answerer answerer(answers);
-    auto press = [&](const char *name) { form->findChild<QAbstractButton *>(QLatin1String(name))->click(); };
-    press("cmdmakenew");
-    press("cmdadd");
-    press("optvar");
-    press("optnull");
-    press("cmdaddfield");
-    press("cmdadd");
-
-    // The same session through the composer alone.
-    ListPrompter prompter({"EMP", "ENAME", "20"});
-    StringTranscript transcript;
+    // The session through the composer alone, to know what the window must ask.
+    ScriptedPrompter prompter(std::vector<std::string>{"EMP", "ENAME", "20"});
+    MemoryTranscript transcript;
     Composer composer;
     FieldOptions options;
     options.optvar = true;
@@ -237,17 +184,28 @@ void TranslationsTest::ownTextsPromptsAndSqlStay()
     composer.addfield(options, prompter);
     composer.addtostatement(transcript);
 
-    QStringList asked;
-    for (const SeenPrompt &prompt : answerer.seen) {
-        asked << prompt.message;
-        QCOMPARE(prompt.title, QStringLiteral("Tabwright"));
-    }
-    QStringList composerAsked;
-    for (const std::string &message : prompter.asked)
-        composerAsked << QString::fromStdString(message);
-    QCOMPARE(asked, composerAsked);
-    QCOMPARE(form->findChild<TranscriptBox *>(QStringLiteral("Text1"))->contents(),
-             QString::fromStdString(transcript.text()));
+    QStringList titles;
+    Answers answers;
+    for (std::size_t i = 0; i < prompter.asked.size(); ++i)
+        answers.push_back({QString::fromStdString(prompter.asked[i]), QString::fromStdString(prompter.given[i]),
+                           [&titles](QDialog *d) { titles << d->windowTitle(); }});
+
+    FormFixture form;
+    QVERIFY(form.shown());
+    QCOMPARE(ownTexts(*form.form()), m_englishTexts);
+    auto press = [&](const char *name) { form.control<QAbstractButton>(name)->click(); };
+    QCOMPARE(answering(answers,
+                       [&] {
+                           press("cmdmakenew");
+                           press("cmdadd");
+                           press("optvar");
+                           press("optnull");
+                           press("cmdaddfield");
+                           press("cmdadd");
+                       }),
+             questionsOf(answers));
+    QCOMPARE(titles, QStringList(answers.size(), QStringLiteral("Tabwright")));
+    QCOMPARE(form.text()->contents(), QString::fromStdString(transcript.text()));
 }
 
 void TranslationsTest::rightToLeftLanguagesDoNotMirror_data()
@@ -268,12 +226,17 @@ void TranslationsTest::rightToLeftLanguagesDoNotMirror()
     QWidget owner;
     owner.show();
     WindowPrompter prompter(&owner);
-    Answerer answerer({QStringLiteral("EMP")});
-    prompter.ask("Enter table name");
-    QCOMPARE(answerer.seen.size(), 1);
-    QCOMPARE(answerer.seen.first().direction, Qt::LeftToRight);
+    Qt::LayoutDirection direction = Qt::RightToLeft;
+    QStringList shown;
+    auto look = [&](QDialog *d) {
+        direction = d->layoutDirection();
+        shown = buttonTexts(d);
+    };
+    const Answers answers = {{"Enter table name", QStringLiteral("EMP"), look}};
+    QCOMPARE(answering(answers, [&] { prompter.ask("Enter table name"); }), questionsOf(answers));
+    QCOMPARE(direction, Qt::LeftToRight);
     // The buttons do carry the language's own words.
-    QVERIFY(!answerer.seen.first().buttons.contains(QStringLiteral("Cancel")));
+    QVERIFY(!shown.contains(QStringLiteral("Cancel")));
 }
 
 QTEST_MAIN(TranslationsTest)

@@ -8,12 +8,9 @@
 
 #include <optional>
 
-class UndoKeysTest : public QObject {
+class UndoKeysTest : public FormTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { quietOffscreenSizeHints(); }
-    void init();
-    void cleanup();
     void undoFromAnyControl_data();
     void undoFromAnyControl();
     void undoRightAfterMouseAdd();
@@ -22,21 +19,7 @@ private:
     [[nodiscard]] QStringList addTable(const QString &name);
     [[nodiscard]] bool keys(QKeySequence::StandardKey key);
 
-    std::optional<FormFixture> m_form;
-    TranscriptBox *m_text = nullptr;
 };
-
-void UndoKeysTest::init()
-{
-    m_form.emplace();
-    QVERIFY(m_form->shown());
-    m_text = m_form->text();
-}
-
-void UndoKeysTest::cleanup()
-{
-    m_form.reset();
-}
 
 // Make New Table and Add to statement, both clicked with the mouse; returns
 // the prompts that opened, to compare with the one table-name prompt.
@@ -73,7 +56,7 @@ void UndoKeysTest::undoFromAnyControl()
     QCOMPARE(addTable(QStringLiteral("DEPT")), tableNamePrompt);
     const QStringList history = {QString(), QStringLiteral("CREATE TABLE EMP("),
                                  QStringLiteral("CREATE TABLE EMP(\r\nCREATE TABLE DEPT(")};
-    QCOMPARE(m_text->contents(), history[2]);
+    QCOMPARE(text()->contents(), history[2]);
 
     auto *focus = m_form->form()->findChild<QWidget *>(control);
     QVERIFY(focus);
@@ -81,13 +64,13 @@ void UndoKeysTest::undoFromAnyControl()
     QCOMPARE(QApplication::focusWidget(), focus);
     for (int step = 1; step >= 0; --step) {
         QVERIFY(keys(QKeySequence::Undo));
-        QCOMPARE(m_text->contents(), history[step]);
+        QCOMPARE(text()->contents(), history[step]);
     }
     QVERIFY(keys(QKeySequence::Undo));
-    QCOMPARE(m_text->contents(), history[0]);
+    QCOMPARE(text()->contents(), history[0]);
     for (int step = 1; step <= 2; ++step) {
         QVERIFY(keys(QKeySequence::Redo));
-        QCOMPARE(m_text->contents(), history[step]);
+        QCOMPARE(text()->contents(), history[step]);
     }
     // The keys leave the focus, and the boxes, as they were.
     QCOMPARE(QApplication::focusWidget(), focus);
@@ -103,11 +86,11 @@ void UndoKeysTest::undoRightAfterMouseAdd()
     auto *add = m_form->control<QPushButton>("cmdadd");
     QCOMPARE(QApplication::focusWidget(), add);
     QTest::keyClick(add, Qt::Key_Space);
-    QCOMPARE(m_text->contents(), QStringLiteral("CREATE TABLE EMP(\r\n"));
+    QCOMPARE(text()->contents(), QStringLiteral("CREATE TABLE EMP(\r\n"));
     QVERIFY(keys(QKeySequence::Undo));
-    QCOMPARE(m_text->contents(), QStringLiteral("CREATE TABLE EMP("));
+    QCOMPARE(text()->contents(), QStringLiteral("CREATE TABLE EMP("));
     QVERIFY(keys(QKeySequence::Undo));
-    QCOMPARE(m_text->contents(), QString());
+    QCOMPARE(text()->contents(), QString());
     QCOMPARE(QApplication::focusWidget(), add);
 }
 
