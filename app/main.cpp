@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
     if (const int status = preparePlatform(argc, argv))
         return status;
     QApplication app(argc, argv);
+    platformStarted();
     QApplication::setApplicationName(QStringLiteral("tabwright"));
     QApplication::setDesktopFileName(QStringLiteral("tabwright"));
     useToolkitLanguage();

@@ -10,6 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
     xvfb xauth x11-utils xdotool openbox
     libxcb1-dev procps dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland
+    libwayland-dev xwayland kwin-wayland iproute2
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
 

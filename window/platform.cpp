@@ -1,77 +1,278 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
 
+#include <QtGlobal>
+
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
+// A compositor answers its list of globals at once; one that has not within
+// this time will not show a window either.
+constexpr int compositorMilliseconds = 5000;
+// Connecting Qt's platform takes well under a second, even on a slow link.
+constexpr int platformSeconds = 15;
+
 // An X server whose only client disconnects resets itself, and refuses
-// connections meanwhile; so an answering connection stays open until the
-// program ends, by which time Qt has its own.
-struct OpenConnection {
-    xcb_connection_t *connection = nullptr;
-    ~OpenConnection()
-    {
-        if (connection)
-            xcb_disconnect(connection);
-    }
-};
+// connections meanwhile; so an answering connection stays open until Qt
+// holds its own.
+xcb_connection_t *keptConnection = nullptr;
 
 bool connects(const QByteArray &display)
 {
-    static OpenConnection kept;
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
         return false;
     }
-    if (kept.connection)
-        xcb_disconnect(kept.connection);
-    kept.connection = connection;
+    if (keptConnection)
+        xcb_disconnect(keptConnection);
+    keptConnection = connection;
     return true;
 }
 
-bool namesPlatform(int argc, char **argv)
+void releaseConnection()
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
+    if (keptConnection)
+        xcb_disconnect(keptConnection);
+    keptConnection = nullptr;
+}
+
+void quiet(const char *, va_list) {}
+
+void toStderr(const char *format, va_list arguments)
+{
+    std::vfprintf(stderr, format, arguments);
+}
+
+void noteGlobal(void *data, wl_registry *, uint32_t, const char *interface, uint32_t)
+{
+    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+        *static_cast<bool *>(data) = true;
+}
+
+void noteGlobalRemoved(void *, wl_registry *, uint32_t) {}
+
+void noteDone(void *data, wl_callback *, uint32_t)
+{
+    *static_cast<bool *>(data) = true;
+}
+
+// One round trip: the globals the compositor announces, then the reply to a
+// sync, within compositorMilliseconds.
+Compositor askCompositor(const QByteArray &name)
+{
+    // A socket handed over by the compositor serves one connection: Qt's.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return Compositor::DrawsNoTitleBars;
+    // libwayland's own complaints (no XDG_RUNTIME_DIR) would be a second line.
+    wl_log_set_handler_client(quiet);
+    wl_display *display = wl_display_connect(name.constData());
+    wl_log_set_handler_client(toStderr);
+    if (!display)
+        return Compositor::Silent;
+
+    bool decorations = false;
+    bool done = false;
+    static const wl_registry_listener registryListener{noteGlobal, noteGlobalRemoved};
+    static const wl_callback_listener syncListener{noteDone};
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, &decorations);
+    wl_callback *sync = wl_display_sync(display);
+    wl_callback_add_listener(sync, &syncListener, &done);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(compositorMilliseconds);
+    while (!done) {
+        if (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0)
+                break;
+            continue;
+        }
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&fd, 1, static_cast<int>(left.count())) : 0;
+        if (ready <= 0) {
+            wl_display_cancel_read(display);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
+            break;
+    }
+    wl_callback_destroy(sync);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    if (!done)
+        return Compositor::Silent;
+    return decorations ? Compositor::DrawsTitleBars : Compositor::DrawsNoTitleBars;
+}
+
+// The value after a Qt option such as -platform (or --platform); empty when
+// the option is absent or ends the command line, where Qt ignores it too.
+QByteArray optionValue(int argc, char **argv, const char *name)
+{
+    QByteArray value;
+    for (int i = 1; i + 1 < argc; ++i) {
+        QByteArray argument(argv[i]);
+        if (argument.startsWith("--"))
+            argument.remove(0, 1);
+        if (argument == name)
+            value = argv[i + 1];
+    }
+    return value;
+}
+
+QString quoted(const char *name, const QByteArray &value)
+{
+    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(name))
+                           : QStringLiteral("%1=%2").arg(QLatin1String(name), QString::fromLocal8Bit(value));
+}
+
+QString xDisplay(const Session &session)
+{
+    return session.displayArgument.isEmpty() ? quoted("DISPLAY", session.display)
+                                             : QStringLiteral("-display %1").arg(QString::fromLocal8Bit(session.displayArgument));
+}
+
+// Until Qt has started its platform, its messages wait here: a failure ends
+// in one line of ours instead, a success lets them through.
+struct Held {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString message;
+};
+std::mutex heldMutex;
+std::vector<Held> held;
+std::string failureLine;
+QtMessageHandler previousHandler = nullptr;
+
+void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", failureLine.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    const std::lock_guard<std::mutex> lock(heldMutex);
+    held.push_back({type, context.file, context.function, context.category, context.line, message});
+}
+
+// Qt waits for its platform without a limit; an alarm ends the wait.
+std::string timeoutLine;
+void (*previousAlarm)(int) = SIG_DFL;
+
+void timedOut(int)
+{
+    // Only what is safe in a signal handler.
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, timeoutLine.data(), timeoutLine.size());
+    _exit(1);
 }
 
 } // namespace
 
-PlatformChoice choosePlatform(const Session &session, const std::function<bool(const QByteArray &)> &xServerAnswers)
+PlatformChoice choosePlatform(const Session &session, const Probes &probes)
 {
-    if (!session.qpaPlatform.isEmpty() || session.platformArgument)
+    if (!session.qpaPlatform.isEmpty() || !session.platformArgument.isEmpty())
         return {};
-    const bool x11 = !session.display.isEmpty() && xServerAnswers(session.display);
-    const bool wayland = !session.waylandDisplay.isEmpty();
-    // Named even on X11 alone: Qt would try Wayland first wherever XDG_SESSION_TYPE says so.
-    if (x11)
-        return {QByteArrayLiteral("xcb"), {}};
-    if (wayland)
+    const QByteArray display = session.displayArgument.isEmpty() ? session.display : session.displayArgument;
+    const bool wayland = !session.waylandDisplay.isEmpty() && session.displayArgument.isEmpty();
+    const Compositor compositor = wayland ? probes.askCompositor(session.waylandDisplay) : Compositor::Silent;
+    if (compositor == Compositor::DrawsTitleBars)
         return {QByteArrayLiteral("wayland"), {}};
-    const QString why = session.display.isEmpty()
-                            ? QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")
-                            : QStringLiteral("the X server in DISPLAY=%1 does not answer and WAYLAND_DISPLAY is not set")
-                                  .arg(QString::fromLocal8Bit(session.display));
+    // Named even on X11 alone: Qt would try Wayland first wherever XDG_SESSION_TYPE says so.
+    if (!display.isEmpty() && probes.xServerAnswers(display))
+        return {QByteArrayLiteral("xcb"), {}};
+    if (compositor == Compositor::DrawsNoTitleBars)
+        return {QByteArrayLiteral("wayland"), {}};
+
+    QString why;
+    if (!session.displayArgument.isEmpty())
+        why = QStringLiteral("the X server in %1 does not answer").arg(xDisplay(session));
+    else if (display.isEmpty() && session.waylandDisplay.isEmpty())
+        why = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    else
+        why = QStringLiteral("%1 and %2").arg(
+            display.isEmpty() ? quoted("DISPLAY", display)
+                              : QStringLiteral("the X server in %1 does not answer").arg(xDisplay(session)),
+            session.waylandDisplay.isEmpty() ? quoted("WAYLAND_DISPLAY", session.waylandDisplay)
+                                             : QStringLiteral("the Wayland compositor in %1 does not answer")
+                                                   .arg(quoted("WAYLAND_DISPLAY", session.waylandDisplay)));
     return {{}, QStringLiteral("tabwright needs a graphical session (X11 or Wayland), but %1").arg(why)};
+}
+
+QString startFailure(const Session &session, const QByteArray &chosen, int timeoutSeconds)
+{
+    QString platform;
+    QString advice;
+    if (!session.platformArgument.isEmpty()) {
+        platform = QStringLiteral("the platform that -platform %1 names").arg(QString::fromLocal8Bit(session.platformArgument));
+        advice = QStringLiteral("name an installed platform whose server answers, or leave out -platform to let tabwright choose");
+    } else if (!session.qpaPlatform.isEmpty()) {
+        platform = QStringLiteral("the platform that QT_QPA_PLATFORM=%1 names").arg(QString::fromLocal8Bit(session.qpaPlatform));
+        advice = QStringLiteral("name an installed platform whose server answers, or unset QT_QPA_PLATFORM to let tabwright choose");
+    } else {
+        platform = QStringLiteral("Qt's %1 platform").arg(QString::fromLocal8Bit(chosen));
+        advice = QStringLiteral("set QT_QPA_PLATFORM to a platform that works here");
+    }
+    const QString timeout = timeoutSeconds > 0 ? QStringLiteral("no answer within %1 seconds; ").arg(timeoutSeconds) : QString();
+    return QStringLiteral("tabwright cannot start %1 (%2, %3): %4%5")
+        .arg(platform, xDisplay(session), quoted("WAYLAND_DISPLAY", session.waylandDisplay), timeout, advice);
 }
 
 int preparePlatform(int argc, char **argv)
 {
-    const Session session{qgetenv("QT_QPA_PLATFORM"), namesPlatform(argc, argv), qgetenv("DISPLAY"),
-                          qgetenv("WAYLAND_DISPLAY")};
-    const PlatformChoice choice = choosePlatform(session, connects);
+    const Session session{qgetenv("QT_QPA_PLATFORM"), optionValue(argc, argv, "-platform"),
+                          optionValue(argc, argv, "-display"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    const PlatformChoice choice = choosePlatform(session, {connects, askCompositor});
     if (!choice.problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", choice.problem.toLocal8Bit().constData());
         return 1;
     }
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform);
+    failureLine = startFailure(session, choice.platform).toLocal8Bit().toStdString();
+    previousHandler = qInstallMessageHandler(holdMessage);
+    timeoutLine = startFailure(session, choice.platform, platformSeconds).toLocal8Bit().toStdString() + '\n';
+    previousAlarm = std::signal(SIGALRM, timedOut);
+    alarm(platformSeconds);
     return 0;
+}
+
+void platformStarted()
+{
+    alarm(0);
+    std::signal(SIGALRM, previousAlarm);
+    releaseConnection();
+    qInstallMessageHandler(previousHandler);
+    std::vector<Held> messages;
+    {
+        const std::lock_guard<std::mutex> lock(heldMutex);
+        messages.swap(held);
+    }
+    for (const Held &m : messages) {
+        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(), m.category.constData());
+        if (previousHandler)
+            previousHandler(m.type, context, m.message);
+    }
 }

@@ -8,10 +8,23 @@
 
 // What decides how the window reaches the screen, read before QApplication exists.
 struct Session {
-    QByteArray qpaPlatform;    // QT_QPA_PLATFORM
-    bool platformArgument = false; // -platform on the command line
-    QByteArray display;        // DISPLAY
-    QByteArray waylandDisplay; // WAYLAND_DISPLAY
+    QByteArray qpaPlatform;      // QT_QPA_PLATFORM
+    QByteArray platformArgument; // the value after -platform on the command line
+    QByteArray displayArgument;  // the value after -display on the command line
+    QByteArray display;          // DISPLAY
+    QByteArray waylandDisplay;   // WAYLAND_DISPLAY
+};
+
+// What a Wayland compositor says about itself in its list of globals.
+enum class Compositor {
+    Silent,           // no compositor there, or it does not answer in time
+    DrawsNoTitleBars, // a Wayland window draws its own title bar
+    DrawsTitleBars,   // it announces zxdg_decoration_manager_v1: server-side title bars
+};
+
+struct Probes {
+    std::function<bool(const QByteArray &display)> xServerAnswers;
+    std::function<Compositor(const QByteArray &waylandDisplay)> askCompositor;
 };
 
 struct PlatformChoice {
@@ -19,13 +32,27 @@ struct PlatformChoice {
     QString problem;     // set when there is no screen to show the window on
 };
 
-// Wherever an X server answers, the window goes through X11, on a Wayland
-// desktop too: there the desktop draws the title bar and leaves out the
-// minimise and maximise buttons the window does not ask for, which Qt's own
-// Wayland title bar would show. With no X server it runs on Wayland. A
-// platform the user named is used as named.
-PlatformChoice choosePlatform(const Session &session, const std::function<bool(const QByteArray &)> &xServerAnswers);
+// On a Wayland desktop whose compositor draws title bars (KWin, most wlroots
+// compositors) the window runs natively: it is sharp at fractional scales and
+// still gets the desktop's own title bar. Where the compositor draws none
+// (mutter, Weston), the window goes through X11 when an X server answers, so
+// that the desktop's title bar leaves out the minimise and maximise buttons
+// Qt's own Wayland bar would show; with no X server it runs on Wayland. An X
+// display named with -display is used as X11. A platform the user named is
+// used as named, and nothing is asked.
+PlatformChoice choosePlatform(const Session &session, const Probes &probes);
 
-// Applies the choice for this process. Returns 0 to go on, or the exit
-// status to end with after saying why on stderr.
+// The one line for a platform Qt cannot start: the one the user named, or
+// else the one chosen above (chosen). timeoutSeconds > 0 says it did not
+// answer within that time.
+QString startFailure(const Session &session, const QByteArray &chosen, int timeoutSeconds = 0);
+
+// Chooses and applies the platform for this process, and until
+// platformStarted() turns Qt failing to start it, or hanging, into one line
+// on stderr and exit status 1. Returns 0 to go on, or the exit status to end
+// with after saying why on stderr.
 int preparePlatform(int argc, char **argv);
+
+// Called once QApplication exists: releases what preparePlatform() holds and
+// lets Qt's messages through again.
+void platformStarted();

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Starts the real program on a headless Wayland compositor (weston) the way a
-# Wayland desktop would: natively where no X server answers, and through X11
-# where one does. Each time it must keep running and print nothing; the
-# protocol trace (WAYLAND_DEBUG=client) shows what it told the compositor.
-# Skips (77) where weston, Xvfb or Qt's Wayland plugin is missing, outside CI.
+# Starts the real program on headless Wayland compositors the way a Wayland
+# desktop would. On Weston, which draws no title bars: natively where no X
+# server answers, through X11 where one does (Xvfb, or Weston's own Xwayland),
+# and then it speaks no Wayland beyond the start-up probe's one round trip. On
+# KWin, which draws title bars (server-side decorations): natively, with an X
+# server there too. Qt's -platform and -display work as in any Qt program.
+# Each time it must keep running and print nothing; the protocol trace
+# (WAYLAND_DEBUG=client) shows what it told the compositor.
+# Skips (77) where weston, Xwayland, kwin_wayland, Xvfb or Qt's Wayland plugin
+# is missing, outside CI.
 set -euo pipefail
 program=$1
 plugins=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 command -v weston >/dev/null || skip "weston is not installed"
+command -v Xwayland >/dev/null || skip "Xwayland is not installed"
+command -v kwin_wayland >/dev/null || skip "kwin_wayland is not installed"
 [ -e "$plugins/platforms/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed"
 start_xsession || skip "no X server here"
 x_display=$DISPLAY
 
 stop() {
     local pid child
-    # weston starts its shell and keyboard helpers; they are stopped by id too.
+    # The compositors start helpers (shell, keyboard, Xwayland); they are stopped by id too.
     for pid in "${XSESSION_PIDS[@]}"; do
         for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
             kill "$child" 2>/dev/null || true
@@ -26,16 +33,40 @@ stop() {
 }
 trap stop EXIT
 
-socket=tabwright-test
-weston --backend=headless-backend.so --socket=$socket --idle-time=0 --no-config \
-    >"$XSESSION_DIR/weston.log" 2>&1 &
-XSESSION_PIDS+=($!)
+# Starts a compositor listening on socket $1: compositor socket command...
+start_compositor() {
+    local socket=$1
+    shift
+    "$@" >"$XSESSION_DIR/$socket.log" 2>&1 &
+    XSESSION_PIDS+=($!)
+    for _ in $(seq 300); do
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
+        sleep 0.1
+    done
+    echo "the compositor on $socket did not start:"
+    cat "$XSESSION_DIR/$socket.log"
+    exit 1
+}
+
+weston=tabwright-weston
+start_compositor $weston weston --backend=headless-backend.so --socket=$weston --idle-time=0 --no-config
+
+# Weston again, with the Xwayland a GNOME or Weston desktop runs beside it.
+xweston=tabwright-xwayland
+start_compositor $xweston weston --backend=headless-backend.so --socket=$xweston --idle-time=0 --no-config --xwayland
 for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+    xwayland_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$XSESSION_DIR/$xweston.log")
+    [ -n "$xwayland_display" ] && break
     sleep 0.1
 done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "weston did not start:"; cat "$XSESSION_DIR/weston.log"; exit 1; }
+[ -n "$xwayland_display" ] || { echo "weston started no Xwayland:"; cat "$XSESSION_DIR/$xweston.log"; exit 1; }
 
+# The file capability Debian gives kwin_wayland makes exec fail in a container
+# that may not grant it ("Operation not permitted"); a copy carries none.
+kwin=tabwright-kwin
+cp "$(command -v kwin_wayland)" "$XSESSION_DIR/kwin_wayland"
+start_compositor $kwin env -u DISPLAY KWIN_COMPOSE=Q "$XSESSION_DIR/kwin_wayland" --virtual --no-lockscreen \
+    --socket $kwin --width 1024 --height 640
 log=$XSESSION_DIR/program.log
 pid=
 
@@ -50,8 +81,17 @@ running() {
     [ -n "$pid" ] && [ -e "/proc/$pid" ] && ! grep -q '^[^)]*) Z' "/proc/$pid/stat"
 }
 
+# start compositor-socket [env arguments...] [-- program arguments...]
 start() {
-    WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=client "$@" "$program" >/dev/null 2>"$log" &
+    local socket=$1 settings=() arguments=()
+    shift
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        settings+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || { shift; arguments=("$@"); }
+    env -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client env "${settings[@]}" \
+        "$program" "${arguments[@]}" >/dev/null 2>"$log" &
     pid=$!
     XSESSION_PIDS+=($pid)
 }
@@ -75,7 +115,8 @@ expect_quiet() {
     fi
 }
 
-# Waits for the first frame on the compositor, then reads the toplevel's requests.
+# Waits for the first frame on the compositor, then reads the toplevel's
+# requests; with "server-side", also that the compositor draws the title bar.
 expect_native() {
     local i
     for i in $(seq 150); do
@@ -86,34 +127,90 @@ expect_native() {
     grep -Eq 'wl_surface@[0-9]+\.attach\(wl_buffer' "$log" || fail "no frame reached the compositor"
     sleep 1
     running || fail "it did not keep running"
-    local app_id min max
+    local app_id min max mode
     app_id=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_app_id\("[^"]*"\)' "$log" | tail -1 | sed 's/.*("\(.*\)")/\1/' || true)
     min=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_min_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
     max=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_max_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
-    echo "  app_id \"$app_id\", min size $min, max size $max"
+    # The decoration's configure event: 1 the client draws its title bar, 2 the compositor does.
+    mode=$(grep -Eo 'zxdg_toplevel_decoration_v1@[0-9]+\.configure\([0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
+    echo "  app_id \"$app_id\", min size $min, max size $max, decoration mode ${mode:-none}"
     [ "$app_id" = tabwright ] || fail "expected the app_id tabwright, which names its desktop entry"
     [ "$min" = "799, 478" ] && [ "$max" = "799, 478" ] || fail "expected a fixed 799x478"
+    [ "${1:-}" != server-side ] || [ "$mode" = 2 ] || fail "expected the compositor to draw the title bar"
     expect_quiet
 }
 
-echo "no X server: native Wayland"
-start env -u DISPLAY -u QT_QPA_PLATFORM
+# The Wayland the X11 path may speak: nothing, or with "probe" exactly the
+# start-up probe's round trip (the list of globals and one sync, binding none).
+expect_wayland() {
+    local requests events
+    requests=$(sed -En 's/^\[ *[0-9]+\.[0-9]+\]  -> ([a-z_0-9]+@[0-9]+\.[a-z_]+)\(.*/\1/p' "$log" | paste -sd' ')
+    events=$(sed -En 's/^\[ *[0-9]+\.[0-9]+\] ([a-z_0-9]+@[0-9]+\.[a-z_]+)\(.*/\1/p' "$log" | sort -u | paste -sd' ')
+    echo "  Wayland requests: ${requests:-none}; events: ${events:-none}"
+    if [ "${1:-}" = probe ]; then
+        [ "$requests" = "wl_display@1.get_registry wl_display@1.sync" ] || fail "expected the probe's two requests alone"
+        [ -z "$(echo "$events" | tr ' ' '\n' | grep -Evx 'wl_registry@2\.global|wl_callback@3\.done|wl_display@1\.delete_id')" ] ||
+            fail "expected only the answers to the probe"
+    else
+        [ -z "$requests$events" ] || fail "expected no Wayland at all"
+    fi
+    expect_quiet
+}
+
+# Waits for the window on X server $1, then checks it and what was said on Wayland.
+expect_x11() {
+    local display=$1 window
+    window=$(DISPLAY=$display wait_for_window Tabwright) || fail "no window on the X server $display"
+    eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
+    sleep 1
+    running || fail "it did not keep running"
+    echo "  window $window on $display, ${WIDTH}x${HEIGHT}"
+    [ "$WIDTH" = 799 ] && [ "$HEIGHT" = 478 ] || fail "expected 799x478"
+    expect_wayland "${2:-}"
+}
+
+echo "Weston, no X server: native Wayland"
+start $weston -u DISPLAY
 expect_native
 stop_program
 
-echo "an X server that does not answer: native Wayland"
-start env -u QT_QPA_PLATFORM DISPLAY=:65000
+echo "Weston, an X server that does not answer: native Wayland"
+start $weston DISPLAY=:65000
 expect_native
 stop_program
 
-echo "an X server that answers: X11"
-start env -u QT_QPA_PLATFORM DISPLAY="$x_display"
-window=$(wait_for_window Tabwright) || fail "no window on the X server"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 1
-running || fail "it did not keep running"
-echo "  window $window on $x_display, ${WIDTH}x${HEIGHT}; Wayland requests: $(grep -c ' -> ' "$log" || true)"
-[ "$WIDTH" = 799 ] && [ "$HEIGHT" = 478 ] || fail "expected 799x478"
-grep -q . "$log" && fail "it wrote to stderr, or spoke Wayland"
+echo "Weston, an X server that answers: X11"
+start $weston DISPLAY="$x_display"
+expect_x11 "$x_display" probe
 stop_program
-echo "all three started quietly"
+
+echo "Weston with its Xwayland: X11"
+start $xweston DISPLAY="$xwayland_display"
+expect_x11 "$xwayland_display" probe
+stop_program
+
+echo "-display alone, neither DISPLAY nor WAYLAND_DISPLAY set: X11 there"
+start $weston -u DISPLAY -u WAYLAND_DISPLAY -- -display "$x_display"
+expect_x11 "$x_display"
+stop_program
+
+echo "-display without DISPLAY: X11 there, nothing asked of the compositor"
+start $weston -u DISPLAY -- -display "$x_display"
+expect_x11 "$x_display"
+stop_program
+
+echo "-platform xcb on a Wayland desktop: X11, nothing asked of the compositor"
+start $weston DISPLAY="$x_display" -- -platform xcb
+expect_x11 "$x_display"
+stop_program
+
+echo "-platform wayland with an X server: native Wayland"
+start $weston DISPLAY="$x_display" -- -platform wayland
+expect_native
+stop_program
+
+echo "KWin, which draws title bars, with an X server: native Wayland"
+start $kwin DISPLAY="$x_display"
+expect_native server-side
+stop_program
+echo "all started quietly, each where it should"

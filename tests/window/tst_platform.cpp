@@ -4,74 +4,165 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(Compositor)
+
 class PlatformTest : public QObject {
     Q_OBJECT
 private slots:
     void choice_data();
     void choice();
+    void failure_data();
+    void failure();
 };
 
 void PlatformTest::choice_data()
 {
     QTest::addColumn<QByteArray>("qpaPlatform");
-    QTest::addColumn<bool>("platformArgument");
+    QTest::addColumn<QByteArray>("platformArgument");
+    QTest::addColumn<QByteArray>("displayArgument");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("waylandDisplay");
     QTest::addColumn<bool>("xAnswers");
+    QTest::addColumn<Compositor>("compositor");
     QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArrayList>("asked"); // the probes, in order: "x:<display>", "wayland:<name>"
     QTest::addColumn<QStringList>("problemNames");
 
-    const QStringList none;
-    QTest::newRow("X11 alone") << QByteArray() << false << QByteArray(":0") << QByteArray() << true
-                               << QByteArray("xcb") << none;
-    QTest::newRow("Wayland with an X server uses X11") << QByteArray() << false << QByteArray(":0")
-                                                       << QByteArray("wayland-0") << true << QByteArray("xcb") << none;
-    QTest::newRow("Wayland alone") << QByteArray() << false << QByteArray() << QByteArray("wayland-0") << false
-                                   << QByteArray("wayland") << none;
-    QTest::newRow("Wayland with a silent X server") << QByteArray() << false << QByteArray(":9")
-                                                    << QByteArray("wayland-0") << false << QByteArray("wayland") << none;
-    QTest::newRow("the user's platform") << QByteArray("offscreen") << false << QByteArray() << QByteArray() << false
-                                         << QByteArray() << none;
-    QTest::newRow("the user's platform on Wayland") << QByteArray("wayland") << false << QByteArray(":0")
-                                                    << QByteArray("wayland-0") << true << QByteArray() << none;
-    QTest::newRow("a -platform argument") << QByteArray() << true << QByteArray() << QByteArray() << false
-                                          << QByteArray() << none;
-    QTest::newRow("no session") << QByteArray() << false << QByteArray() << QByteArray() << false << QByteArray()
-                                << QStringList{QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
-    QTest::newRow("a silent X server alone") << QByteArray() << false << QByteArray(":9") << QByteArray() << false
-                                             << QByteArray()
-                                             << QStringList{QStringLiteral("DISPLAY=:9"), QStringLiteral("WAYLAND_DISPLAY")};
+    const QByteArray none;
+    const QStringList fine;
+    const auto silent = Compositor::Silent;
+    const auto plain = Compositor::DrawsNoTitleBars;
+    const auto decorating = Compositor::DrawsTitleBars;
+    QTest::newRow("X11 alone") << none << none << none << QByteArray(":0") << none << true << silent
+                               << QByteArray("xcb") << QByteArrayList{"x::0"} << fine;
+    QTest::newRow("Wayland drawing no title bars, with an X server: X11")
+        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << plain << QByteArray("xcb")
+        << QByteArrayList{"wayland:wayland-0", "x::0"} << fine;
+    QTest::newRow("Wayland drawing title bars, with an X server: Wayland")
+        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << decorating
+        << QByteArray("wayland") << QByteArrayList{"wayland:wayland-0"} << fine;
+    QTest::newRow("Wayland drawing title bars alone") << none << none << none << none << QByteArray("wayland-0") << false
+                                                      << decorating << QByteArray("wayland")
+                                                      << QByteArrayList{"wayland:wayland-0"} << fine;
+    QTest::newRow("Wayland drawing no title bars alone") << none << none << none << none << QByteArray("wayland-0")
+                                                         << false << plain << QByteArray("wayland")
+                                                         << QByteArrayList{"wayland:wayland-0"} << fine;
+    QTest::newRow("Wayland with a silent X server") << none << none << none << QByteArray(":9")
+                                                    << QByteArray("wayland-0") << false << plain << QByteArray("wayland")
+                                                    << QByteArrayList{"wayland:wayland-0", "x::9"} << fine;
+    QTest::newRow("a silent compositor, with an X server: X11")
+        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << silent << QByteArray("xcb")
+        << QByteArrayList{"wayland:wayland-0", "x::0"} << fine;
+    QTest::newRow("-display without DISPLAY") << none << none << QByteArray(":3") << none << none << true << silent
+                                              << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
+    QTest::newRow("-display before DISPLAY") << none << none << QByteArray(":3") << QByteArray(":0") << none << true
+                                             << silent << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
+    QTest::newRow("-display on a Wayland desktop drawing title bars")
+        << none << none << QByteArray(":3") << QByteArray(":0") << QByteArray("wayland-0") << true << decorating
+        << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
+    QTest::newRow("the user's platform") << QByteArray("offscreen") << none << none << none << none << false << silent
+                                         << none << QByteArrayList{} << fine;
+    QTest::newRow("the user's platform on Wayland")
+        << QByteArray("xcb") << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << decorating
+        << none << QByteArrayList{} << fine;
+    QTest::newRow("a -platform argument") << none << QByteArray("wayland") << none << QByteArray(":0")
+                                          << QByteArray("wayland-0") << true << plain << none << QByteArrayList{}
+                                          << fine;
+    QTest::newRow("no session") << none << none << none << none << none << false << silent << none << QByteArrayList{}
+                                << QStringList{QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY")};
+    QTest::newRow("a silent X server alone")
+        << none << none << none << QByteArray(":9") << none << false << silent << none << QByteArrayList{"x::9"}
+        << QStringList{QStringLiteral("X server in DISPLAY=:9 does not answer"),
+                       QStringLiteral("WAYLAND_DISPLAY is not set")};
+    QTest::newRow("a silent compositor alone")
+        << none << none << none << none << QByteArray("wayland-9") << false << silent << none
+        << QByteArrayList{"wayland:wayland-9"}
+        << QStringList{QStringLiteral("DISPLAY is not set"),
+                       QStringLiteral("Wayland compositor in WAYLAND_DISPLAY=wayland-9 does not answer")};
+    QTest::newRow("both silent") << none << none << none << QByteArray(":9") << QByteArray("wayland-9") << false
+                                 << silent << none << QByteArrayList{"wayland:wayland-9", "x::9"}
+                                 << QStringList{QStringLiteral("X server in DISPLAY=:9 does not answer"),
+                                                QStringLiteral("compositor in WAYLAND_DISPLAY=wayland-9 does not answer")};
+    QTest::newRow("a silent -display") << none << none << QByteArray(":9") << none << QByteArray("wayland-0") << false
+                                       << plain << none << QByteArrayList{"x::9"}
+                                       << QStringList{QStringLiteral("X server in -display :9 does not answer")};
 }
 
 void PlatformTest::choice()
 {
     QFETCH(QByteArray, qpaPlatform);
-    QFETCH(bool, platformArgument);
+    QFETCH(QByteArray, platformArgument);
+    QFETCH(QByteArray, displayArgument);
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, waylandDisplay);
     QFETCH(bool, xAnswers);
+    QFETCH(Compositor, compositor);
     QFETCH(QByteArray, platform);
+    QFETCH(QByteArrayList, asked);
     QFETCH(QStringList, problemNames);
 
-    QByteArrayList asked;
+    QByteArrayList probed;
+    const Probes probes{[&](const QByteArray &d) {
+                            probed << "x:" + d;
+                            return xAnswers;
+                        },
+                        [&](const QByteArray &w) {
+                            probed << "wayland:" + w;
+                            return compositor;
+                        }};
     const PlatformChoice choice =
-        choosePlatform({qpaPlatform, platformArgument, display, waylandDisplay}, [&](const QByteArray &d) {
-            asked << d;
-            return xAnswers;
-        });
+        choosePlatform({qpaPlatform, platformArgument, displayArgument, display, waylandDisplay}, probes);
     QCOMPARE(choice.platform, platform);
-    // The X server is asked only when there is one to ask, and only on the program's own decision.
-    for (const QByteArray &d : asked)
-        QCOMPARE(d, display);
-    QVERIFY(asked.size() <= 1);
+    // Each server is asked at most once, only when its answer can change the choice.
+    QCOMPARE(probed, asked);
     if (problemNames.isEmpty()) {
         QVERIFY2(choice.problem.isEmpty(), qPrintable(choice.problem));
     } else {
-        QVERIFY(choice.problem.contains(QLatin1String("needs a graphical session")));
+        QVERIFY(choice.problem.startsWith(QLatin1String("tabwright needs a graphical session")));
         for (const QString &name : problemNames)
             QVERIFY2(choice.problem.contains(name), qPrintable(choice.problem));
         QVERIFY(!choice.problem.contains(u'\n'));
     }
+}
+
+void PlatformTest::failure_data()
+{
+    QTest::addColumn<QByteArray>("qpaPlatform");
+    QTest::addColumn<QByteArray>("platformArgument");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<QStringList>("names");
+
+    const QByteArray none;
+    QTest::newRow("a named platform") << QByteArray("wayland;xcb") << none << none << 0
+                                      << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb names"),
+                                                     QStringLiteral("unset QT_QPA_PLATFORM")};
+    QTest::newRow("-platform before QT_QPA_PLATFORM")
+        << QByteArray("xcb") << QByteArray("wayland:fullscreen") << none << 0
+        << QStringList{QStringLiteral("-platform wayland:fullscreen names"), QStringLiteral("leave out -platform")};
+    QTest::newRow("the chosen platform") << none << none << QByteArray("xcb") << 0
+                                         << QStringList{QStringLiteral("Qt's xcb platform"),
+                                                        QStringLiteral("set QT_QPA_PLATFORM")};
+    QTest::newRow("no answer") << QByteArray("wayland") << none << none << 15
+                               << QStringList{QStringLiteral("no answer within 15 seconds")};
+}
+
+// Whatever made Qt fail, the line says what was tried, where, and what to set.
+void PlatformTest::failure()
+{
+    QFETCH(QByteArray, qpaPlatform);
+    QFETCH(QByteArray, platformArgument);
+    QFETCH(QByteArray, chosen);
+    QFETCH(int, timeout);
+    QFETCH(QStringList, names);
+
+    const QString line =
+        startFailure({qpaPlatform, platformArgument, {}, QByteArray(":7"), QByteArray("wayland-7")}, chosen, timeout);
+    QVERIFY2(line.startsWith(QLatin1String("tabwright cannot start ")), qPrintable(line));
+    for (const QString &name : names + QStringList{QStringLiteral("DISPLAY=:7"), QStringLiteral("WAYLAND_DISPLAY=wayland-7")})
+        QVERIFY2(line.contains(name), qPrintable(line));
+    QCOMPARE(line.contains(QLatin1String("seconds")), timeout > 0);
+    QVERIFY(!line.contains(u'\n'));
 }
 
 QTEST_MAIN(PlatformTest)

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Every way the program cannot reach a screen ends in one line on stderr and
+# exit status 1: no signal, no core, no hang. Each row of the table: its name,
+# the words the line must hold (comma-separated), and the environment and
+# arguments. A Wayland socket that accepts and never answers stands in for a
+# hung compositor. Display numbers this high are never served here.
+set -uo pipefail
+program=$1
+source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
+command -v python3 >/dev/null || skip "python3 is not installed"
+
+dir=$(mktemp -d)
+listener=
+cleanup() {
+    [ -z "$listener" ] || kill "$listener" 2>/dev/null || true
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+chmod 700 "$dir"
+python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+held = []
+while True:
+    held.append(server.accept()[0])
+' "$dir/silent" &
+listener=$!
+for _ in $(seq 100); do [ -S "$dir/silent" ] && break; sleep 0.1; done
+[ -S "$dir/silent" ] || { echo "the silent socket did not appear"; exit 1; }
+
+failures=0
+while IFS='|' read -r name words setting; do
+    [ -n "$name" ] || continue
+    read -ra setting <<<"$setting"
+    start=$EPOCHREALTIME
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$dir" \
+        timeout 60 env "${setting[@]}" 2>"$dir/err" >/dev/null </dev/null
+    status=$?
+    seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+    echo "$name: status $status after ${seconds}s, said: $(cat "$dir/err")"
+    problem=
+    [ "$status" = 1 ] || problem="expected status 1"
+    [ "$(wc -l <"$dir/err")" = 1 ] || problem="expected one line"
+    IFS=, read -ra expected <<<"$words"
+    for word in "${expected[@]}"; do
+        grep -qF -- "$word" "$dir/err" || problem="expected \"$word\" in it"
+    done
+    [ -z "$problem" ] || { echo "  $problem"; failures=$((failures + 1)); }
+done <<TABLE
+no session|needs a graphical session,neither DISPLAY nor WAYLAND_DISPLAY is set|$program
+an X server that does not answer|needs a graphical session,DISPLAY=:65000,WAYLAND_DISPLAY is not set|DISPLAY=:65000 $program
+a Wayland socket that is not there|needs a graphical session,WAYLAND_DISPLAY=tabwright-none,DISPLAY is not set|WAYLAND_DISPLAY=tabwright-none $program
+a compositor that never answers|needs a graphical session,WAYLAND_DISPLAY=silent does not answer|WAYLAND_DISPLAY=silent $program
+a platform no plugin has|QT_QPA_PLATFORM=garbage,unset QT_QPA_PLATFORM|QT_QPA_PLATFORM=garbage DISPLAY=:65000 $program
+xcb named, no X server|QT_QPA_PLATFORM=xcb,DISPLAY is not set|QT_QPA_PLATFORM=xcb $program
+xcb named, an X server that does not answer|QT_QPA_PLATFORM=xcb,DISPLAY=:65000|QT_QPA_PLATFORM=xcb DISPLAY=:65000 $program
+wayland named, no socket|QT_QPA_PLATFORM=wayland,WAYLAND_DISPLAY=tabwright-none|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tabwright-none $program
+a list of platforms, none there|QT_QPA_PLATFORM=wayland;xcb,unset QT_QPA_PLATFORM|QT_QPA_PLATFORM=wayland;xcb $program
+wayland named, a compositor that never answers|QT_QPA_PLATFORM=wayland,no answer within 15 seconds|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=silent $program
+-platform without a value|needs a graphical session,neither DISPLAY nor WAYLAND_DISPLAY is set|$program -platform
+-platform with a name no plugin has|-platform garbage,leave out -platform|$program -platform garbage
+-platform xcb, an X server that does not answer|-platform xcb,DISPLAY=:65000|DISPLAY=:65000 $program -platform xcb
+-display with an X server that does not answer|needs a graphical session,-display :65000|$program -display :65000
+TABLE
+[ "$failures" = 0 ] || { echo "$failures of the cases above failed"; exit 1; }
+echo "every case ended in one line and status 1"
