@@ -15,7 +15,8 @@ PACKAGES=(
 )
 
 # What scripts/package needs to build the package and check it as Debian does.
-PACKAGING=(dpkg-dev git desktop-file-utils appstream lintian devscripts man-db)
+PACKAGING=(dpkg-dev debhelper git desktop-file-utils appstream lintian devscripts man-db
+    autopkgtest reprotest disorderfs faketime locales-all diffoscope-minimal)
 
 # Installs whatever of the given packages is missing, and nothing else.
 ensure_packages() {
