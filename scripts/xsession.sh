@@ -1,6 +1,7 @@
 # Starts a private X server with a window manager; source it, then call start_xsession.
 # Sets DISPLAY and stops everything it started when the calling script exits.
-# XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24).
+# XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24);
+# XSESSION_WM=none starts no window manager.
 
 XSESSION_PIDS=()
 
@@ -28,6 +29,7 @@ start_xsession() {
     [ -s "$XSESSION_DIR/display" ] || return 1
     export DISPLAY=":$(cat "$XSESSION_DIR/display")"
     export XDG_RUNTIME_DIR=$XSESSION_DIR
+    [ "${XSESSION_WM:-}" = none ] && return 0
     openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >/dev/null 2>&1 &
     XSESSION_PIDS+=($!)
     for i in $(seq 50); do

@@ -3,7 +3,9 @@
 #include "accessibility.h"
 #include "checkbox.h"
 #include "exitpicture.h"
+#include "firstfocus.h"
 #include "fonts.h"
+#include "keyhandover.h"
 #include "pendingtip.h"
 #include "pushbutton.h"
 #include "title.h"
@@ -152,6 +154,8 @@ Form1::Form1(QWidget *parent)
         connect(b, &QPushButton::clicked, this, [this] { showPending(cmdadd, m_composer.pending); });
     showPending(cmdadd, m_composer.pending);
     undoFromAnywhere(this, Text1);
+    handKeysToPrompts();
+    takeKeyboardWhenShown(this);
 }
 
 FieldOptions Form1::options() const
