@@ -151,8 +151,13 @@ Form1::Form1(QWidget *parent)
     connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });
     // Connected after the operations, so this runs once each has finished.
     for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
-        connect(b, &QPushButton::clicked, this, [this] { showPending(cmdadd, m_composer.pending); });
-    showPending(cmdadd, m_composer.pending);
+        connect(b, &QPushButton::clicked, this, [this] { showPending(cmdadd, m_composer.pending, Text1->isEmpty()); });
+    // With nothing pending, what a press adds depends on whether the box is empty.
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_composer.pending.empty())
+            showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+    });
+    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
     undoFromAnywhere(this, Text1);
     handKeysToPrompts();
     takeKeyboardWhenShown(this);
