@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "transcriptbox.h"
 #include "accessibility.h"
+#include "exactcopy.h"
 #include "fonts.h"
 
 #include <QKeyEvent>
@@ -234,6 +235,11 @@ void TranscriptBox::returnToWordWrap()
 // before it, so both are given the plain format first, in the same undo step.
 void TranscriptBox::insertFromMimeData(const QMimeData *source)
 {
+    if (const std::optional<QString> exact = exactText(source)) {
+        fitWrapping(*exact, false);
+        replaceAsOneStep(textCursor(), *exact);
+        return;
+    }
     if (source && source->hasText())
         fitWrapping(source->text(), false);
     QTextCursor cursor = textCursor();
@@ -315,5 +321,11 @@ QMimeData *TranscriptBox::createMimeDataFromSelection() const
     const QTextCursor selection = textCursor();
     auto *data = new QMimeData;
     data->setText(contents(selection.selectionStart(), selection.selectionEnd(), platformLineBreak));
+    addExactText(data, contents(selection.selectionStart(), selection.selectionEnd(), u"\r\n"));
     return data;
+}
+
+bool TranscriptBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return exactText(source).has_value() || QPlainTextEdit::canInsertFromMimeData(source);
 }
