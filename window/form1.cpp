@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "accessibility.h"
 #include "checkbox.h"
+#include "composition.h"
 #include "exitpicture.h"
 #include "firstfocus.h"
 #include "fonts.h"
@@ -144,6 +145,9 @@ Form1::Form1(QWidget *parent)
         setTabOrder(order[i - 1], order[i]);
     Text1->setFocus();
 
+    // Before any operation: nothing half-composed may land in the box or in a prompt.
+    for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
+        connect(b, &QPushButton::clicked, this, [] { settleComposition(); });
     connect(cmdmakenew, &QPushButton::clicked, this, [this] { m_composer.makenewtable(m_prompter); });
     connect(cmdadd, &QPushButton::clicked, this, [this] { m_composer.addtostatement(m_transcript); });
     connect(cmdaddfield, &QPushButton::clicked, this, [this] { m_composer.addfield(options(), m_prompter); });
@@ -160,6 +164,7 @@ Form1::Form1(QWidget *parent)
     showPending(cmdadd, m_composer.pending, Text1->isEmpty());
     undoFromAnywhere(this, Text1);
     handKeysToPrompts();
+    settleCompositionOnChords();
     takeKeyboardWhenShown(this);
 }
 

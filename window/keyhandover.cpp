@@ -22,13 +22,15 @@ bool isPress(const KeyEvent &e)
     return (e.response_type & 0x7f) == XCB_KEY_PRESS;
 }
 
-// Qt reads every X event before it delivers any of them, so by the time a
-// press opens a prompt, the keys typed after it are already on their way to
-// the window the prompt is about to block, where Qt drops them. Qt delivers
-// in the order the X server sent, so once a window of ours has the keyboard
-// again, every key read before it was given the keyboard has met its fate:
-// those that reached no object were dropped, and are sent again, in order,
-// to the window that now has the keyboard.
+// Qt reads every X event waiting before it delivers any of them, in the
+// order read: by the time a press opens a prompt, the keys typed after it
+// are already on their way to the window the prompt blocks, where Qt drops
+// them. So every key read is noted, and crossed off when it reaches an
+// object. When a prompt opens or closes, keys read before the one that
+// opened or closed it have met their fate (an input method may have taken
+// some, and those stay taken). Those read after it, and not delivered by
+// the time a window of ours next has the keyboard, were dropped: they are
+// sent again, in order, to that window.
 class KeyHandOver : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeyHandOver(xcb_connection_t *connection) : QObject(qApp), m_connection(connection)
@@ -42,18 +44,17 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         auto *event = static_cast<xcb_generic_event_t *>(message);
-        // Keys sent again (0x80, synthetic) are watched too: a prompt that closes
-        // leaves the rest for the next one, whose window they do not name.
+        // Keys sent again (0x80, synthetic) are noted too: a prompt that closes
+        // leaves the rest for the next one.
         switch (event->response_type & 0x7f) {
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
             if (m_journal.size() == longestJournal)
                 m_journal.pop_front();
-            m_journal.push_back({*reinterpret_cast<KeyEvent *>(event), false});
+            m_journal.push_back({*reinterpret_cast<KeyEvent *>(event), ++m_read, blocked(), false});
             break;
         case XCB_FOCUS_IN:
-            // Qt delivers what it has read before it takes the next events:
-            // the keys read so far have met their fate once this turn is over.
+            // What Qt has read so far it delivers before the focus change.
             for (Entry &e : m_journal)
                 e.beforeFocus = true;
             QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
@@ -65,15 +66,24 @@ public:
     }
 
 protected:
-    // A key that reaches a shown window was delivered: a press as the
-    // shortcut check sees it, or as the window gets it. One that reaches a
-    // prompt already closed (typed after its Enter, read in the same turn)
-    // is kept for the window that gets the keyboard next.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type t = event->type();
+        if (t == QEvent::Show || t == QEvent::Hide) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->isWindow() && widget->isModal())
+                settle();
+            return false;
+        }
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) {
+            m_lastInput = static_cast<QInputEvent *>(event)->timestamp();
+            return false;
+        }
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride)
             return false;
+        // A press reaches an object as the shortcut check sees it, or as the
+        // window gets it. One that reaches a prompt already closed (typed after
+        // its Enter, read in the same turn) is kept for the next window.
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool press = t != QEvent::KeyRelease;
         for (auto it = m_journal.begin(); it != m_journal.end(); ++it) {
@@ -81,6 +91,8 @@ protected:
                 it->event.time == key->timestamp()) {
                 if (!shown(watched))
                     return true;
+                m_delivered = it->read;
+                m_lastInput = key->timestamp();
                 m_journal.erase(it);
                 break;
             }
@@ -91,6 +103,8 @@ protected:
 private:
     struct Entry {
         KeyEvent event;
+        quint64 read;     // the how-manieth key read
+        bool forPrompt;   // read before a prompt opened or closed, or while one is opening
         bool beforeFocus; // read before a window was last given the keyboard
     };
 
@@ -103,6 +117,26 @@ private:
         return true;
     }
 
+    // A prompt opens or closes now, during the delivery of the last key or
+    // click delivered: what was typed before it is settled, what came after
+    // is for the prompt. (A key typed in the same millisecond as a click
+    // counts as after it.)
+    void settle()
+    {
+        while (!m_journal.empty() &&
+               (m_journal.front().read <= m_delivered || m_journal.front().event.time < m_lastInput))
+            m_journal.pop_front();
+        for (Entry &e : m_journal)
+            e.forPrompt = true;
+    }
+
+    // A prompt is up and does not have the keyboard yet.
+    static bool blocked()
+    {
+        QWindow *modal = QGuiApplication::modalWindow();
+        return modal && modal->isVisible() && QGuiApplication::focusWindow() != modal;
+    }
+
     // Qt reads a sent key with the modifiers it carries, as they were when it was typed.
     void resendDropped()
     {
@@ -112,6 +146,10 @@ private:
             return; // kept for the window that gets the keyboard next
         bool sent = false;
         while (!m_journal.empty() && m_journal.front().beforeFocus) {
+            if (!m_journal.front().forPrompt) {
+                m_journal.pop_front(); // typed with no prompt coming or going: an input method took it
+                continue;
+            }
             KeyEvent event = m_journal.front().event;
             m_journal.pop_front();
             event.event = xcb_window_t(focus->winId());
@@ -126,6 +164,9 @@ private:
     static constexpr std::size_t longestJournal = 1000;
     xcb_connection_t *m_connection;
     std::deque<Entry> m_journal;
+    quint64 m_read = 0;
+    quint64 m_delivered = 0;
+    quint64 m_lastInput = 0; // the X time of the last key or click delivered
 };
 
 } // namespace

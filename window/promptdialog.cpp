@@ -2,6 +2,7 @@
 #include "promptdialog.h"
 #include "accessibility.h"
 #include "answerentry.h"
+#include "composition.h"
 #include "title.h"
 #include "utf8.h"
 
@@ -54,6 +55,7 @@ QString PromptDialog::answer() const
 std::string WindowPrompter::ask(const std::string &message)
 {
     std::string answer;
+    settleComposition(); // a dead key typed before must not accent the answer's first letter
     {
         PromptDialog dialog(QString::fromStdString(message), m_owner);
         if (dialog.exec() == QDialog::Accepted)
