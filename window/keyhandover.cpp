@@ -11,6 +11,8 @@
 #include <xcb/xcb.h>
 
 #include <deque>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -84,18 +86,35 @@ protected:
         // A press reaches an object as the shortcut check sees it, or as the
         // window gets it. One that reaches a prompt already closed (typed after
         // its Enter, read in the same turn) is kept for the next window.
+        // Qt gives each key to its window first, and then on to widgets; a
+        // press it first offers to the shortcuts (ShortcutOverride) and, unless
+        // one takes it, then delivers. Offered to a window a prompt blocks, it
+        // is dropped all the same.
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window)
+            return false;
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (t == QEvent::ShortcutOverride && blockedByPrompt(window))
+            return false;
+        if (t == QEvent::KeyPress && m_offered == std::pair(key->nativeScanCode(), key->timestamp())) {
+            m_offered.reset(); // the press already crossed off when it was offered
+            return false;
+        }
         const bool press = t != QEvent::KeyRelease;
         for (auto it = m_journal.begin(); it != m_journal.end(); ++it) {
-            if (isPress(it->event) == press && it->event.detail == key->nativeScanCode() &&
-                it->event.time == key->timestamp()) {
-                if (!shown(watched))
-                    return true;
-                m_delivered = it->read;
-                m_lastInput = key->timestamp();
-                m_journal.erase(it);
-                break;
-            }
+            if (isPress(it->event) != press || it->event.detail != key->nativeScanCode() ||
+                it->event.time != key->timestamp())
+                continue;
+            // Reaching a prompt already closed (typed after its Enter, read in
+            // the same turn), it is kept for the window that gets the keyboard next.
+            if (!window->isVisible())
+                return true;
+            if (t == QEvent::ShortcutOverride)
+                m_offered = std::pair(key->nativeScanCode(), key->timestamp());
+            m_delivered = it->read;
+            m_lastInput = key->timestamp();
+            m_journal.erase(it);
+            break;
         }
         return false;
     }
@@ -108,13 +127,11 @@ private:
         bool beforeFocus; // read before a window was last given the keyboard
     };
 
-    static bool shown(QObject *target)
+    // Prompts block every other window of the program.
+    static bool blockedByPrompt(QWindow *window)
     {
-        if (auto *window = qobject_cast<QWindow *>(target))
-            return window->isVisible();
-        if (auto *widget = qobject_cast<QWidget *>(target))
-            return widget->window()->isVisible();
-        return true;
+        QWindow *modal = QGuiApplication::modalWindow();
+        return modal && window != modal;
     }
 
     // A prompt opens or closes now, during the delivery of the last key or
@@ -166,7 +183,8 @@ private:
     std::deque<Entry> m_journal;
     quint64 m_read = 0;
     quint64 m_delivered = 0;
-    quint64 m_lastInput = 0; // the X time of the last key or click delivered
+    quint64 m_lastInput = 0;
+    std::optional<std::pair<quint32, quint64>> m_offered; // key code and time of a press offered to the shortcuts // the X time of the last key or click delivered
 };
 
 } // namespace

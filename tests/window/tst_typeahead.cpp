@@ -59,7 +59,8 @@ void TypeAheadTest::init()
     QVERIFY2(m_form->shown(), "the window did not become active when it appeared");
     // Out of the window: without a window manager the X server would otherwise
     // give keys to the window under the pointer, whether it has the focus or not.
-    QVERIFY(send({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1020"), QStringLiteral("630")}));
+    // (No --sync: xdotool would wait for a motion that never comes when the pointer is there already.)
+    QVERIFY(send({QStringLiteral("mousemove"), QStringLiteral("1020"), QStringLiteral("630")}));
 }
 
 void TypeAheadTest::cleanup()
