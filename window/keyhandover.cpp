@@ -27,12 +27,13 @@ bool isPress(const KeyEvent &e)
 // Qt reads every X event waiting before it delivers any of them, in the
 // order read: by the time a press opens a prompt, the keys typed after it
 // are already on their way to the window the prompt blocks, where Qt drops
-// them. So every key read is noted, and crossed off when it reaches an
-// object. When a prompt opens or closes, keys read before the one that
-// opened or closed it have met their fate (an input method may have taken
-// some, and those stay taken). Those read after it, and not delivered by
-// the time a window of ours next has the keyboard, were dropped: they are
-// sent again, in order, to that window.
+// them. So every key read is noted, and crossed off when it reaches a window.
+// When a prompt opens or closes, keys read before the one (or the click)
+// that opened or closed it have met their fate: an input method may have
+// taken some, and those stay taken. The keys read after it, or while a
+// prompt is up without the keyboard, that reach no window by the time a
+// window of ours next has the keyboard were dropped: they are sent again,
+// in order, to that window.
 class KeyHandOver : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeyHandOver(xcb_connection_t *connection) : QObject(qApp), m_connection(connection)
