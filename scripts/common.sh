@@ -8,7 +8,7 @@ PACKAGES=(
     cmake g++ make pkg-config
     libgtest-dev libbenchmark-dev libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
-    xvfb xauth x11-utils xdotool openbox xclip xfce4-clipman wl-clipboard
+    xvfb xauth x11-utils x11-xkb-utils xdotool openbox xclip xfce4-clipman wl-clipboard
     libxcb1-dev procps dbus-daemon at-spi2-core python3-pyatspi orca weston qt6-wayland
     libwayland-dev xwayland kwin-wayland iproute2
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab

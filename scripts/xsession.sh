@@ -2,7 +2,8 @@
 # (or start_xserver for the X server alone). Sets DISPLAY and stops everything it
 # started when the calling script exits; a script that sets its own EXIT trap
 # afterwards calls stop_xsession from it.
-# XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24).
+# XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24);
+# XSESSION_WM=none makes start_xsession start no window manager.
 
 XSESSION_PIDS=()
 
@@ -39,6 +40,7 @@ start_xserver() {
 start_xsession() {
     command -v openbox >/dev/null && command -v xdotool >/dev/null || return 1
     start_xserver || return 1
+    [ "${XSESSION_WM:-}" = none ] && return 0
     openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >/dev/null 2>&1 &
     XSESSION_PIDS+=($!)
     local i

@@ -2,8 +2,11 @@
 #include "form1.h"
 #include "accessibility.h"
 #include "checkbox.h"
+#include "composition.h"
 #include "exitpicture.h"
+#include "firstfocus.h"
 #include "fonts.h"
+#include "keyhandover.h"
 #include "pendingtip.h"
 #include "pushbutton.h"
 #include "spokenchange.h"
@@ -152,6 +155,9 @@ Form1::Form1(QWidget *parent)
         setTabOrder(order[i - 1], order[i]);
     Text1->setFocus();
 
+    // Before any operation: nothing half-composed may land in the box or in a prompt.
+    for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
+        connect(b, &QPushButton::clicked, this, [] { settleComposition(); });
     connect(cmdmakenew, &QPushButton::clicked, this, [this] { m_composer.makenewtable(m_prompter); });
     connect(cmdadd, &QPushButton::clicked, this, [this] {
         // Orca reads no change to the box that the user did not type there: say what went in.
@@ -165,9 +171,17 @@ Form1::Form1(QWidget *parent)
     connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });
     // Connected after the operations, so this runs once each has finished.
     for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
-        connect(b, &QPushButton::clicked, this, [this] { showPending(cmdadd, m_composer.pending); });
-    showPending(cmdadd, m_composer.pending);
+        connect(b, &QPushButton::clicked, this, [this] { showPending(cmdadd, m_composer.pending, Text1->isEmpty()); });
+    // With nothing pending, what a press adds depends on whether the box is empty.
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_composer.pending.empty())
+            showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+    });
+    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
     undoFromAnywhere(this, Text1);
+    handKeysToPrompts();
+    settleCompositionOnChords();
+    takeKeyboardWhenShown(this);
 }
 
 FieldOptions Form1::options() const

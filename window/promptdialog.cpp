@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
 #include "answerentry.h"
+#include "composition.h"
 #include "title.h"
 #include "utf8.h"
 
@@ -50,6 +51,7 @@ QString PromptDialog::answer() const
 std::string WindowPrompter::ask(const std::string &message)
 {
     std::string answer;
+    settleComposition(); // a dead key typed before must not accent the answer's first letter
     {
         PromptDialog dialog(QString::fromStdString(message), m_owner);
         if (dialog.exec() == QDialog::Accepted)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pushbutton.h"
 
+#include <QShortcutEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -33,4 +34,17 @@ void PushButton::paintEvent(QPaintEvent *)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.drawItemText(captionRect(), captionFlags(), option.palette, isEnabled(), text(), QPalette::ButtonText);
+}
+
+// Qt animates a press by its access key for 100 ms before it clicks; keys
+// typed meanwhile would go to the control with the focus, not to the prompt
+// the press opens. Clicked at once, everything typed after the access key
+// comes after the press. A letter two controls share still only moves the focus.
+bool PushButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+        click();
+        return true;
+    }
+    return QPushButton::event(event);
 }

@@ -15,5 +15,6 @@ public:
     int captionFlags() const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };

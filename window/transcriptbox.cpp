@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "transcriptbox.h"
 #include "transcriptlayout.h"
+#include "exactcopy.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -130,6 +131,10 @@ bool TranscriptBox::isEmpty() const
 // before it, so both are given the plain format first, in the same undo step.
 void TranscriptBox::insertFromMimeData(const QMimeData *source)
 {
+    if (const std::optional<QString> exact = exactText(source)) {
+        replaceAsOneStep(textCursor(), *exact);
+        return;
+    }
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (cursor.hasSelection()) {
@@ -207,5 +212,11 @@ QMimeData *TranscriptBox::createMimeDataFromSelection() const
     const QTextCursor selection = textCursor();
     auto *data = new QMimeData;
     data->setText(contents(selection.selectionStart(), selection.selectionEnd(), platformLineBreak));
+    addExactText(data, contents(selection.selectionStart(), selection.selectionEnd(), u"\r\n"));
     return data;
+}
+
+bool TranscriptBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return exactText(source).has_value() || QPlainTextEdit::canInsertFromMimeData(source);
 }

@@ -136,6 +136,7 @@ read_targets() {
     for t in text/plain UTF8_STRING STRING TEXT; do
         xclip -o -selection clipboard -t "$t" >"$1.${t//\//_}" || fail "$t: xclip read nothing"
     done
+    xclip -o -selection clipboard -t TARGETS >"$1.targets" || fail "TARGETS: xclip read nothing"
     "$probe" answers >"$1.answers"
 }
 
@@ -148,8 +149,14 @@ same_as_before() {
         echo "  $t: before $(wc -c <"$work/before.$t") bytes, after the same: $(shown "$work/after.$t")"
     done
     # The program's toolkit claims SAVE_TARGETS without writing an answer; the keeper writes an empty one.
-    diff <(grep -v '^SAVE_TARGETS ' "$work/before.answers") <(grep -v '^SAVE_TARGETS ' "$work/after.answers") ||
-        fail "the targets or their types differ"
+    # The box's own exact copy is for pasting back into the running program, so it is not kept:
+    # the keeper offers every other target the program offered, with the same answers.
+    local own=application/x-tabwright-statement
+    diff <(grep -vx "$own" "$work/before.targets") "$work/after.targets" || fail "the targets differ"
+    diff <(grep -v -e '^SAVE_TARGETS ' -e '^TARGETS ' -e "^$own " "$work/before.answers") \
+        <(grep -v -e '^SAVE_TARGETS ' -e '^TARGETS ' "$work/after.answers") ||
+        fail "the targets' answers or their types differ"
+    grep -q '^TARGETS ATOM 32 ' "$work/after.answers" || fail "TARGETS is not answered as a list of atoms"
     grep -qx 'SAVE_TARGETS NULL 32 0' "$work/after.answers" || fail "SAVE_TARGETS: $(grep SAVE_TARGETS "$work/after.answers")"
     echo "  targets: $(cut -d' ' -f1 "$work/after.answers" | paste -sd' ')"
 }

@@ -7,7 +7,10 @@
 #include "doubles.h"
 
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
 
 #include <optional>
 
@@ -20,6 +23,9 @@ struct Press {
     std::vector<const char *> ticked;
 };
 
+const QString nothingToEmptyBox = QStringLiteral("Nothing is waiting to be added; pressing now adds nothing.");
+const QString nothingToText = QStringLiteral("Nothing is waiting to be added; pressing now adds an empty line.");
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Press>)
@@ -31,7 +37,10 @@ private slots:
     void tipShowsPending_data();
     void tipShowsPending();
     void nothingWaiting();
+    void longPendingIsCut_data();
     void longPendingIsCut();
+    void previewWraps_data();
+    void previewWraps();
 
 private:
     QString tipAsText() const;
@@ -51,10 +60,8 @@ QString PendingTipTest::tipAsText() const
     QTextDocument shown;
     shown.setHtml(m_add->toolTip());
     // The lead line is kept from wrapping, which the document does with no-break spaces.
-    return shown.toRawText()
-        .replace(QChar::LineSeparator, u'\n')
-        .replace(QChar::ParagraphSeparator, u'\n')
-        .replace(QChar::Nbsp, u' ');
+    // Long runs are given invisible places to wrap, which are not part of the text.
+    return shown.toPlainText().remove(QChar(0x200B)).replace(QChar::Nbsp, u' ').trimmed();
 }
 
 void PendingTipTest::tipShowsPending_data()
@@ -112,8 +119,7 @@ void PendingTipTest::tipShowsPending()
 
         const QString pending = QString::fromStdString(alone.pending);
         if (pending.isEmpty()) {
-            QCOMPARE(m_add->accessibleDescription(),
-                     QStringLiteral("Nothing is waiting to be added; pressing now adds an empty line."));
+            QCOMPARE(m_add->accessibleDescription(), m_form->text()->isEmpty() ? nothingToEmptyBox : nothingToText);
             QCOMPARE(tipAsText(), m_add->accessibleDescription());
         } else {
             QCOMPARE(m_add->accessibleDescription(), QStringLiteral("Adds this line to the statement: ") + pending);
@@ -130,25 +136,82 @@ void PendingTipTest::tipShowsPending()
     QCOMPARE(box->contents(), before.isEmpty() ? pending : before + QStringLiteral("\r\n") + pending);
 }
 
+// With nothing pending a press adds nothing to an empty box and an empty
+// line after text, and the button says which, also as the box is edited by hand.
 void PendingTipTest::nothingWaiting()
 {
-    QCOMPARE(m_add->accessibleDescription(),
-             QStringLiteral("Nothing is waiting to be added; pressing now adds an empty line."));
+    QCOMPARE(m_add->accessibleDescription(), nothingToEmptyBox);
     QCOMPARE(tipAsText(), m_add->accessibleDescription());
     // The tooltip is the button's only change: it keeps its caption and place.
     QCOMPARE(m_add->text(), QStringLiteral("&Add to statement"));
+
+    TranscriptBox *box = m_form->text();
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(m_add->accessibleDescription(), nothingToText);
+    QCOMPARE(tipAsText(), nothingToText);
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
+    QCOMPARE(box->contents(), QStringLiteral("x\r\n"));
+
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(m_add->accessibleDescription(), nothingToEmptyBox);
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
+    QCOMPARE(box->contents(), QString());
 }
 
-// A pasted answer of megabytes is counted, not shown whole.
+void PendingTipTest::longPendingIsCut_data()
+{
+    QTest::addColumn<QString>("unit"); // one grapheme, repeated to make the name
+    QTest::addColumn<int>("count");
+    QTest::newRow("Latin letters") << QStringLiteral("N") << 100000;
+    QTest::newRow("emoji outside the BMP") << QString::fromUtf8("\U0001F600") << 600;
+    QTest::newRow("letters with a combining accent") << QString::fromUtf8("e\u0301") << 700;
+    QTest::newRow("a flag (two code points)") << QString::fromUtf8("\U0001F1E9\U0001F1EA") << 520;
+}
+
+// A pasted answer of megabytes is counted, not shown whole: cut between
+// characters as the user sees them, and the rest counted in those.
 void PendingTipTest::longPendingIsCut()
 {
-    const QString name(100000, u'N');
+    QFETCH(QString, unit);
+    QFETCH(int, count);
+    const QString name = unit.repeated(count);
     const Answers answers = {{"Enter table name", name}};
     QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
-    const QString pending = QStringLiteral("CREATE TABLE ") + name + u'(';
-    QCOMPARE(m_add->accessibleDescription(), QStringLiteral("Adds this line to the statement: ") + pending.left(500) +
-                                                 QStringLiteral(" … and %1 more characters.").arg(pending.size() - 500));
-    QVERIFY(m_add->toolTip().size() < 1000);
+    // "CREATE TABLE " is 13 characters, and "(" follows the name.
+    const QString shown = QStringLiteral("CREATE TABLE ") + unit.repeated(500 - 13);
+    const int left = count - (500 - 13) + 1;
+    QCOMPARE(m_add->accessibleDescription(), QStringLiteral("Adds this line to the statement: ") + shown +
+                                                 QStringLiteral(" … and %1 more characters.").arg(left));
+    QVERIFY(m_add->toolTip().size() < 4000);
+}
+
+void PendingTipTest::previewWraps_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("words") << QStringLiteral("word ").repeated(80);
+    QTest::newRow("no blank at all") << QStringLiteral("W").repeated(400);
+    QTest::newRow("no blank, wide characters") << QString::fromUtf8("\u6F22").repeated(300);
+}
+
+// The preview keeps to a readable width on any screen and wraps a long
+// answer inside it, one without blanks too.
+void PendingTipTest::previewWraps()
+{
+    QFETCH(QString, name);
+    const Answers answers = {{"Enter table name", name}};
+    QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
+    QTextDocument tip;
+    tip.setDefaultFont(QToolTip::font());
+    tip.setHtml(m_add->toolTip());
+    tip.setTextWidth(4000); // a wide screen's edge
+    const int readable = QFontMetrics(QToolTip::font()).averageCharWidth() * 80;
+    QVERIFY2(tip.idealWidth() <= readable, qPrintable(QString::number(tip.idealWidth())));
+    int lines = 0;
+    for (QTextBlock block = tip.begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    QVERIFY2(lines >= 5, qPrintable(QString::number(lines)));
+    QCOMPARE(tipAsText(), QStringLiteral("Adds this line to the statement:\nCREATE TABLE ") + name + u'(');
 }
 
 QTEST_MAIN(PendingTipTest)

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// Type-ahead on a real X server: keys sent with no delay right after the key
+// or click that opens a prompt all land in the prompt, in order, on every way
+// such a button is pressed; after Add to statement they reach the box after
+// the added line. Run with and without a window manager; without one the
+// window must also take the keyboard when it first appears.
+#include "composer.h"
+#include "formfixture.h"
+#include "doubles.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+class TypeAheadTest : public FormTest {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void typedAtOnce_data();
+    void typedAtOnce();
+    void keysAfterAnAdd();
+
+private:
+    [[nodiscard]] bool send(const QStringList &args) const;
+    QString description() const { return m_form->control<QPushButton>("cmdadd")->accessibleDescription(); }
+    void waitUntil(const std::function<bool()> &done);
+
+    QTimer m_giveUp;
+};
+
+void TypeAheadTest::initTestCase()
+{
+    // A prompt that lost its Enter would keep the test in its event loop: every
+    // few seconds an open prompt is closed, and the checks then fail.
+    m_giveUp.setInterval(5000);
+    connect(&m_giveUp, &QTimer::timeout, this, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    m_giveUp.start();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool");
+}
+
+// Without a window manager this is the check that the window takes the
+// keyboard when it first appears.
+void TypeAheadTest::init()
+{
+    m_form.emplace();
+    QVERIFY2(m_form->shown(), "the window did not become active when it appeared");
+    // Out of the window: without a window manager the X server would otherwise
+    // give keys to the window under the pointer, whether it has the focus or not.
+    // (No --sync: xdotool would wait for a motion that never comes when the pointer is there already.)
+    QVERIFY(send({QStringLiteral("mousemove"), QStringLiteral("1020"), QStringLiteral("630")}));
+}
+
+void TypeAheadTest::cleanup()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    FormTest::cleanup();
+}
+
+// xdotool sends everything to the X server before the program reads any of
+// it; a name "@control" becomes that control's centre on the screen.
+bool TypeAheadTest::send(const QStringList &args) const
+{
+    QStringList sent;
+    for (const QString &arg : args) {
+        if (!arg.startsWith(u'@')) {
+            sent << arg;
+            continue;
+        }
+        auto *w = m_form->control(arg.mid(1).toLatin1().constData());
+        const QPoint at = w->mapToGlobal(w->rect().center());
+        sent << QString::number(at.x()) << QString::number(at.y());
+    }
+    return QProcess::execute(QStringLiteral("xdotool"), sent) == 0;
+}
+
+void TypeAheadTest::waitUntil(const std::function<bool()> &done)
+{
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && done(); }, 8000);
+}
+
+// xdotool's commands: keys(...) presses each key in turn, with no delay; text
+// is sent key by key, as xdotool's type would take every argument after it.
+static QStringList keys(std::initializer_list<const char *> names)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")};
+    for (const char *name : names)
+        args << QLatin1String(name);
+    return args;
+}
+
+static QStringList typed(const char *text)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")};
+    for (const char *c = text; *c; ++c)
+        args << QString(QLatin1Char(*c));
+    return args << QStringLiteral("Return");
+}
+
+static QStringList clickOn(const char *control)
+{
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), u'@' + QLatin1String(control),
+            QStringLiteral("click"), QStringLiteral("1")};
+}
+
+void TypeAheadTest::typedAtOnce_data()
+{
+    QTest::addColumn<QString>("focus"); // the control with the focus before, or the key that moves it to the button
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("answers"); // what the keys type, prompt by prompt
+
+    QTest::newRow("Alt+M") << QStringLiteral("Text1") << QStringList() << keys({"alt+m"}) + typed("EMP")
+                           << QStringLiteral("cmdmakenew") << QStringList{QStringLiteral("EMP")};
+    // F is Foreign Key's letter too: Alt+F moves between the two, and Space presses.
+    QTest::newRow("Alt+F, Space") << QStringLiteral("alt+f") << QStringList{QStringLiteral("optdate")}
+                                  << keys({"space"}) + typed("HIRED") << QStringLiteral("cmdaddfield")
+                                  << QStringList{QStringLiteral("HIRED")};
+    QTest::newRow("Tab, Space, three prompts")
+        << QStringLiteral("optcheck") << QStringList() << keys({"Tab", "space"}) + typed("2") + typed("ID") + typed("NAME")
+        << QStringLiteral("cmdcomp") << QStringList{QStringLiteral("2"), QStringLiteral("ID"), QStringLiteral("NAME")};
+    QTest::newRow("mouse on Make New Table") << QStringLiteral("Text1") << QStringList()
+                                             << clickOn("cmdmakenew") + typed("DEPT") << QStringLiteral("cmdmakenew")
+                                             << QStringList{QStringLiteral("DEPT")};
+    QTest::newRow("mouse on Add field, two prompts")
+        << QStringLiteral("Text1") << QStringList{QStringLiteral("optvar")}
+        << clickOn("cmdaddfield") + typed("ENAME") + typed("30") << QStringLiteral("cmdaddfield")
+        << QStringList{QStringLiteral("ENAME"), QStringLiteral("30")};
+}
+
+void TypeAheadTest::typedAtOnce()
+{
+    QFETCH(QString, focus);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, button);
+    QFETCH(QStringList, answers);
+
+    // What the composer alone makes of the same answers.
+    Composer alone;
+    std::vector<std::string> given;
+    for (const QString &a : answers)
+        given.push_back(a.toStdString());
+    ScriptedPrompter prompter(given);
+    FieldOptions options;
+    for (const QString &name : ticked)
+        options.*fieldbox(name.toStdString())->flag = true;
+    if (button == QLatin1String("cmdmakenew"))
+        alone.makenewtable(prompter);
+    else if (button == QLatin1String("cmdaddfield"))
+        alone.addfield(options, prompter);
+    else
+        alone.compositekey(prompter);
+    QCOMPARE(prompter.asked.size(), std::size_t(answers.size()));
+    const QString pending = QStringLiteral("Adds this line to the statement: ") + QString::fromStdString(alone.pending);
+
+    QVERIFY(m_form->tick(options));
+    if (focus.contains(u'+')) {
+        auto *target = m_form->control(button.toLatin1().constData());
+        for (int i = 0; i < 3 && !target->hasFocus(); ++i) {
+            QVERIFY(send(keys({focus.toLatin1().constData()})));
+            (void)QTest::qWaitFor([&] { return target->hasFocus(); }, 1000);
+        }
+        QVERIFY(target->hasFocus());
+    } else {
+        m_form->control(focus.toLatin1().constData())->setFocus();
+    }
+    QVERIFY(send(sent));
+    waitUntil([&] { return description() == pending; });
+    QCOMPARE(m_form->text()->contents(), QString());
+    QCOMPARE(description(), pending);
+}
+
+// Add to statement by its access key opens no prompt: what is typed straight
+// after it goes into the box after the added line.
+void TypeAheadTest::keysAfterAnAdd()
+{
+    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP")}};
+    QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
+    m_form->text()->setFocus();
+    QVERIFY(send(keys({"alt+a", "I", "D"})));
+    const QString expected = QStringLiteral("CREATE TABLE EMP(ID");
+    waitUntil([&] { return m_form->text()->contents().size() >= expected.size(); });
+    QCOMPARE(m_form->text()->contents(), expected);
+}
+
+QTEST_MAIN(TypeAheadTest)
+#include "tst_typeahead.moc"

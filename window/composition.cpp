@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "composition.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPointer>
+
+#include <xcb/xcb.h>
+
+void settleComposition()
+{
+    QInputMethod *method = QGuiApplication::inputMethod();
+    method->commit();
+    method->reset();
+}
+
+namespace {
+
+class ChordWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    ChordWatch() : QObject(qApp) { qApp->installNativeEventFilter(this); }
+
+    // Qt composes as it reads each key, in order, right after this filter;
+    // AltGr (Mod5) types letters and is left alone.
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+            return false;
+        const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+        if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL))
+            QGuiApplication::inputMethod()->reset();
+        return false;
+    }
+};
+
+} // namespace
+
+void settleCompositionOnChords()
+{
+    static QPointer<ChordWatch> installed;
+    if (!installed && qApp->nativeInterface<QNativeInterface::QX11Application>())
+        installed = new ChordWatch;
+}

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QWidget;
+
+// A window manager gives a newly started program's window the keyboard;
+// without one (a kiosk session, xinit, a bare remote display) the window
+// would be shown and never made active, and its access keys would go
+// nowhere. There the window asks for the keyboard itself when it first
+// appears. Under a window manager, and on other platforms, nothing changes.
+void takeKeyboardWhenShown(QWidget *window);

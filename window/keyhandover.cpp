@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+#include "keyhandover.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <deque>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Key presses and releases share one layout.
+using KeyEvent = xcb_key_press_event_t;
+
+bool isPress(const KeyEvent &e)
+{
+    return (e.response_type & 0x7f) == XCB_KEY_PRESS;
+}
+
+// Qt reads every X event waiting before it delivers any of them, in the
+// order read: by the time a press opens a prompt, the keys typed after it
+// are already on their way to the window the prompt blocks, where Qt drops
+// them. So every key read is noted, and crossed off when it reaches a window.
+// When a prompt opens or closes, keys read before the one (or the click)
+// that opened or closed it have met their fate: an input method may have
+// taken some, and those stay taken. The keys read after it, or while a
+// prompt is up without the keyboard, that reach no window by the time a
+// window of ours next has the keyboard were dropped: they are sent again,
+// in order, to that window.
+class KeyHandOver : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit KeyHandOver(xcb_connection_t *connection) : QObject(qApp), m_connection(connection)
+    {
+        qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        // Keys sent again (0x80, synthetic) are noted too: a prompt that closes
+        // leaves the rest for the next one.
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            if (m_journal.size() == longestJournal)
+                m_journal.pop_front();
+            m_journal.push_back({*reinterpret_cast<KeyEvent *>(event), ++m_read, blocked(), false});
+            break;
+        case XCB_FOCUS_IN:
+            // What Qt has read so far it delivers before the focus change.
+            for (Entry &e : m_journal)
+                e.beforeFocus = true;
+            QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Show || t == QEvent::Hide) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->isWindow() && widget->isModal())
+                settle();
+            return false;
+        }
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) {
+            m_lastInput = static_cast<QInputEvent *>(event)->timestamp();
+            return false;
+        }
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride)
+            return false;
+        // A press reaches an object as the shortcut check sees it, or as the
+        // window gets it. One that reaches a prompt already closed (typed after
+        // its Enter, read in the same turn) is kept for the next window.
+        // Qt gives each key to its window first, and then on to widgets; a
+        // press it first offers to the shortcuts (ShortcutOverride) and, unless
+        // one takes it, then delivers. Offered to a window a prompt blocks, it
+        // is dropped all the same.
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (t == QEvent::ShortcutOverride && blockedByPrompt(window))
+            return false;
+        if (t == QEvent::KeyPress && m_offered == std::pair(key->nativeScanCode(), key->timestamp())) {
+            m_offered.reset(); // the press already crossed off when it was offered
+            return false;
+        }
+        const bool press = t != QEvent::KeyRelease;
+        for (auto it = m_journal.begin(); it != m_journal.end(); ++it) {
+            if (isPress(it->event) != press || it->event.detail != key->nativeScanCode() ||
+                it->event.time != key->timestamp())
+                continue;
+            // Reaching a prompt already closed (typed after its Enter, read in
+            // the same turn), it is kept for the window that gets the keyboard next.
+            if (!window->isVisible())
+                return true;
+            if (t == QEvent::ShortcutOverride)
+                m_offered = std::pair(key->nativeScanCode(), key->timestamp());
+            m_delivered = it->read;
+            m_lastInput = key->timestamp();
+            m_journal.erase(it);
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        KeyEvent event;
+        quint64 read;     // the how-manieth key read
+        bool forPrompt;   // read before a prompt opened or closed, or while one is opening
+        bool beforeFocus; // read before a window was last given the keyboard
+    };
+
+    // Prompts block every other window of the program.
+    static bool blockedByPrompt(QWindow *window)
+    {
+        QWindow *modal = QGuiApplication::modalWindow();
+        return modal && window != modal;
+    }
+
+    // A prompt opens or closes now, during the delivery of the last key or
+    // click delivered: what was typed before it is settled, what came after
+    // is for the prompt. (A key typed in the same millisecond as a click
+    // counts as after it.)
+    void settle()
+    {
+        while (!m_journal.empty() &&
+               (m_journal.front().read <= m_delivered || m_journal.front().event.time < m_lastInput))
+            m_journal.pop_front();
+        for (Entry &e : m_journal)
+            e.forPrompt = true;
+    }
+
+    // A prompt is up and does not have the keyboard yet.
+    static bool blocked()
+    {
+        QWindow *modal = QGuiApplication::modalWindow();
+        return modal && modal->isVisible() && QGuiApplication::focusWindow() != modal;
+    }
+
+    // Qt reads a sent key with the modifiers it carries, as they were when it was typed.
+    void resendDropped()
+    {
+        QWindow *focus = QGuiApplication::focusWindow();
+        QWindow *modal = QGuiApplication::modalWindow();
+        if (!focus || (modal && focus != modal))
+            return; // kept for the window that gets the keyboard next
+        bool sent = false;
+        while (!m_journal.empty() && m_journal.front().beforeFocus) {
+            if (!m_journal.front().forPrompt) {
+                m_journal.pop_front(); // typed with no prompt coming or going: an input method took it
+                continue;
+            }
+            KeyEvent event = m_journal.front().event;
+            m_journal.pop_front();
+            event.event = xcb_window_t(focus->winId());
+            xcb_send_event(m_connection, false, event.event, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&event));
+            sent = true;
+        }
+        if (sent)
+            xcb_flush(m_connection);
+    }
+
+    static constexpr std::size_t longestJournal = 1000;
+    xcb_connection_t *m_connection;
+    std::deque<Entry> m_journal;
+    quint64 m_read = 0;
+    quint64 m_delivered = 0;
+    quint64 m_lastInput = 0;
+    std::optional<std::pair<quint32, quint64>> m_offered; // key code and time of a press offered to the shortcuts // the X time of the last key or click delivered
+};
+
+} // namespace
+
+void handKeysToPrompts()
+{
+    static QPointer<KeyHandOver> installed;
+    if (installed)
+        return;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        installed = new KeyHandOver(x11->connection());
+}
