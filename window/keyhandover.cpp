@@ -2,6 +2,7 @@
 #include "keyhandover.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,16 +53,36 @@ public:
         // leaves the rest for the next one.
         switch (event->response_type & 0x7f) {
         case XCB_KEY_PRESS:
-        case XCB_KEY_RELEASE:
+        case XCB_KEY_RELEASE: {
+            const KeyEvent &key = *reinterpret_cast<KeyEvent *>(event);
+            const bool synthetic = (event->response_type & 0x80) != 0;
+            // A key sent again to a window that went meanwhile never comes back.
+            if (m_inFlight > 0 && m_sentAt.hasExpired(inFlightMilliseconds))
+                m_inFlight = 0;
+            if (synthetic && m_inFlight > 0) {
+                --m_inFlight;
+            } else if (!synthetic && (m_resendQueued || m_inFlight > 0)) {
+                // Keys are about to be sent again, or are on their way back:
+                // this one, typed after them, goes after them.
+                if (m_resendQueued)
+                    m_held.push_back(key);
+                else
+                    sendAgain(key, destination(key));
+                xcb_flush(m_connection);
+                return true;
+            }
             if (m_journal.size() == longestJournal)
                 m_journal.pop_front();
-            m_journal.push_back({*reinterpret_cast<KeyEvent *>(event), ++m_read, blocked(), false});
+            m_journal.push_back({key, ++m_read, blocked(), false});
             break;
+        }
         case XCB_FOCUS_IN:
             // What Qt has read so far it delivers before the focus change.
             for (Entry &e : m_journal)
                 e.beforeFocus = true;
-            QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
+            if (!m_resendQueued)
+                QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
+            m_resendQueued = true;
             break;
         default:
             break;
@@ -158,34 +180,55 @@ private:
     // Qt reads a sent key with the modifiers it carries, as they were when it was typed.
     void resendDropped()
     {
+        m_resendQueued = false;
         QWindow *focus = QGuiApplication::focusWindow();
         QWindow *modal = QGuiApplication::modalWindow();
-        if (!focus || (modal && focus != modal))
-            return; // kept for the window that gets the keyboard next
-        bool sent = false;
-        while (!m_journal.empty() && m_journal.front().beforeFocus) {
-            if (!m_journal.front().forPrompt) {
-                m_journal.pop_front(); // typed with no prompt coming or going: an input method took it
-                continue;
+        // Otherwise kept for the window that gets the keyboard next.
+        if (focus && (!modal || focus == modal)) {
+            while (!m_journal.empty() && m_journal.front().beforeFocus) {
+                if (!m_journal.front().forPrompt) {
+                    m_journal.pop_front(); // typed with no prompt coming or going: an input method took it
+                    continue;
+                }
+                sendAgain(m_journal.front().event, xcb_window_t(focus->winId()));
+                m_journal.pop_front();
             }
-            KeyEvent event = m_journal.front().event;
-            m_journal.pop_front();
-            event.event = xcb_window_t(focus->winId());
-            xcb_send_event(m_connection, false, event.event, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char *>(&event));
-            sent = true;
         }
-        if (sent)
-            xcb_flush(m_connection);
+        // Then what was typed while these waited, in the order typed.
+        for (const KeyEvent &key : m_held)
+            sendAgain(key, destination(key));
+        m_held.clear();
+        xcb_flush(m_connection);
+    }
+
+    // Where a key held back goes: the window with the keyboard now, or where it was going.
+    static xcb_window_t destination(const KeyEvent &key)
+    {
+        QWindow *focus = QGuiApplication::focusWindow();
+        return focus ? xcb_window_t(focus->winId()) : key.event;
+    }
+
+    // The server hands sent events back in the order sent, after what it holds already.
+    void sendAgain(KeyEvent event, xcb_window_t to)
+    {
+        event.event = to;
+        xcb_send_event(m_connection, false, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        ++m_inFlight;
+        m_sentAt.start();
     }
 
     static constexpr std::size_t longestJournal = 1000;
+    static constexpr qint64 inFlightMilliseconds = 500;
+    bool m_resendQueued = false;
+    std::vector<KeyEvent> m_held; // typed after a focus change, before the keys dropped are sent again
+    int m_inFlight = 0;           // keys sent again that have not come back yet
+    QElapsedTimer m_sentAt;
     xcb_connection_t *m_connection;
     std::deque<Entry> m_journal;
     quint64 m_read = 0;
     quint64 m_delivered = 0;
-    quint64 m_lastInput = 0;
-    std::optional<std::pair<quint32, quint64>> m_offered; // key code and time of a press offered to the shortcuts // the X time of the last key or click delivered
+    quint64 m_lastInput = 0; // the X time of the last key or click delivered
+    std::optional<std::pair<quint32, quint64>> m_offered; // key code and time of a press offered to the shortcuts
 };
 
 } // namespace
