@@ -156,9 +156,8 @@ private:
 
 // Runs `press` and answers the real prompts it opens, in order, as a user
 // would; returns the messages of the prompts that opened, to compare with
-// questionsOf(answers). Prompts open only while `press` runs, except that an
-// access key clicks its button a moment later: then this waits, up to five
-// seconds, for the expected prompts.
+// questionsOf(answers). Prompts open while `press` runs; one that a window
+// system delivers later is waited for, up to five seconds.
 inline QStringList answering(const Answers &answers, const std::function<void()> &press, Hands hands = Hands::Mouse)
 {
     answers_detail::Answerer answerer(answers, hands);
