@@ -251,6 +251,10 @@ int preparePlatform(int argc, char **argv)
     }
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform);
+    // Qt's X platform connects to the display -display names; the clipboard
+    // keeper, like any program started from here, reads DISPLAY: both the same.
+    if (!session.displayArgument.isEmpty())
+        qputenv("DISPLAY", session.displayArgument);
     failureLine = startFailure(session, choice.platform).toLocal8Bit().toStdString();
     previousHandler = qInstallMessageHandler(holdMessage);
     timeoutLine = startFailure(session, choice.platform, platformSeconds).toLocal8Bit().toStdString() + '\n';

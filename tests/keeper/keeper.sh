@@ -70,13 +70,14 @@ repeat() {
 # A short readable form of what xclip read.
 shown() { od -An -c "$1" | tr -s ' \n' ' ' | cut -c1-160; }
 
-# With piped set, the program's output goes through a pipe, and pid is the
-# reader's, which ends only when nothing holds the pipe open any more.
+# Runs the command given, or the program. With piped set, the program's
+# output goes through a pipe, and pid is the reader's, which ends only when
+# nothing holds the pipe open any more.
 start_program() {
     if [ -n "${piped:-}" ]; then
-        "${1:-$program}" 2>&1 | cat >"$work/output" &
+        "${@:-$program}" 2>&1 | cat >"$work/output" &
     else
-        "${1:-$program}" &
+        "${@:-$program}" &
     fi
     pid=$!
     XSESSION_PIDS+=($pid)
@@ -216,6 +217,17 @@ installed)
     where=$(readlink "/proc/$keeper/exe")
     echo "  keeper started from $where"
     [[ $where == "$(realpath "$work/prefix")"/*/tabwright-keeper ]] || fail "not the installed keeper"
+    read_targets "$work/after"
+    same_as_before
+    ;;
+display_option | display_option_elsewhere)
+    # The X display named on the command line, and DISPLAY unset or naming no server.
+    if [ "$case" = display_option ]; then
+        compose_and_copy env -u DISPLAY "$program" -display "$DISPLAY"
+    else
+        compose_and_copy env DISPLAY=:65000 "$program" -display "$DISPLAY"
+    fi
+    quit_to_keeper dragon
     read_targets "$work/after"
     same_as_before
     ;;
