@@ -198,8 +198,9 @@ PlatformChoice choosePlatform(const Session &session, const Probes &probes)
     const QByteArray display = session.displayArgument.isEmpty() ? session.display : session.displayArgument;
     const bool wayland = !session.waylandDisplay.isEmpty() && session.displayArgument.isEmpty();
     const Compositor compositor = wayland ? probes.askCompositor(session.waylandDisplay) : Compositor::Silent;
+    // With an X display set, Qt falls back to it where its Wayland plugin is not installed.
     if (compositor == Compositor::DrawsTitleBars)
-        return {QByteArrayLiteral("wayland"), {}};
+        return {display.isEmpty() ? QByteArrayLiteral("wayland") : QByteArrayLiteral("wayland;xcb"), {}};
     // Named even on X11 alone: Qt would try Wayland first wherever XDG_SESSION_TYPE says so.
     if (!display.isEmpty() && probes.xServerAnswers(display))
         return {QByteArrayLiteral("xcb"), {}};
