@@ -353,13 +353,17 @@ weston)
     within 100 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(tail -5 "$work/weston.log")"
     export WAYLAND_DISPLAY=$socket
     compositor=$(within 100 xdotool search --onlyvisible --class weston | head -1) || fail "no weston window"
-    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" 2>"$work/program.log" &
+    # Qt's Wayland plugin leaves its objects, and the clipboard's data they
+    # hold, to the end of the process: leaks are looked for on X11 alone.
+    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client ${SANITIZED:+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0} \
+        "$program" 2>"$work/program.log" &
     pid=$!
     XSESSION_PIDS+=($pid)
     running() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(logs)"; }
     logs() {
         printf '\n--- program.log:\n%s\n--- weston.log:\n%s\n' "$(grep -v 'wl_pointer\|wl_keyboard\|wl_callback\|frame' "$work/program.log" | tail -20)" \
             "$(tail -20 "$work/weston.log")"
+        ! compgen -G "$work/sanitizer.*" >/dev/null || head -20 "$work"/sanitizer.*
     }
     # The pointer, at X, Y in Weston's window, meets the program's window at
     # its last enter or motion; ORIGIN_X, ORIGIN_Y are then that window's top
