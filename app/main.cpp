@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
 {
     if (const int status = preparePlatform(argc, argv))
         return status;
+    // The whole constructor runs under preparePlatform()'s 15 second alarm, not only the platform's connection.
     QApplication app(argc, argv);
     platformStarted();
     QApplication::setApplicationName(QStringLiteral("tabwright"));

@@ -148,8 +148,12 @@ void handOver()
     if (owner(c, "CLIPBOARD_MANAGER") != XCB_NONE)
         return;
     const xcb_window_t from = owner(c, "CLIPBOARD");
+    // Another client may have copied since Qt's event loop stopped, unseen:
+    // only a window of this connection holds what Qt served.
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const bool ours = from != XCB_NONE && (from & ~setup->resource_id_mask) == setup->resource_id_base;
     const QString program = keeperProgram();
-    if (from == XCB_NONE || program.isEmpty())
+    if (!ours || program.isEmpty())
         return;
     // The window goes at once, as it does without the keeper.
     for (QWidget *window : QApplication::topLevelWidgets())

@@ -25,6 +25,8 @@ namespace {
 // A compositor answers its list of globals at once; one that has not within
 // this time will not show a window either.
 constexpr int compositorMilliseconds = 5000;
+// An X server answers a new connection at once, even through a forwarded link.
+constexpr int xServerSeconds = 5;
 // Connecting Qt's platform takes well under a second, even on a slow link.
 constexpr int platformSeconds = 15;
 
@@ -33,9 +35,13 @@ constexpr int platformSeconds = 15;
 // holds its own.
 xcb_connection_t *keptConnection = nullptr;
 
+// Ended by the alarm preparePlatform() set up when the server accepts the
+// connection and never answers (a stalled forwarded connection).
 bool connects(const QByteArray &display)
 {
+    alarm(xServerSeconds);
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    alarm(0);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
         return false;
@@ -154,6 +160,18 @@ QString xDisplay(const Session &session)
                                              : QStringLiteral("-display %1").arg(QString::fromLocal8Bit(session.displayArgument));
 }
 
+// The line for an X server that accepts the connection and never answers.
+QString xServerSilent(const Session &session)
+{
+    const QString advice = session.displayArgument.isEmpty() ? QStringLiteral("set DISPLAY to an X server that answers")
+                                                             : QStringLiteral("name an X server that answers with -display");
+    return QStringLiteral("tabwright needs a graphical session (X11 or Wayland), but the X server in %1 does not answer "
+                          "within %2 seconds: %3")
+        .arg(xDisplay(session))
+        .arg(xServerSeconds)
+        .arg(advice);
+}
+
 // Until Qt has started its platform, its messages wait here: a failure ends
 // in one line of ours instead, a success lets them through.
 struct Held {
@@ -178,7 +196,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     held.push_back({type, context.file, context.function, context.category, context.line, message});
 }
 
-// Qt waits for its platform without a limit; an alarm ends the wait.
+// xcb and Qt wait for an answer without a limit; an alarm ends the wait. The
+// line is written before the alarm is set, and not while it is.
 std::string timeoutLine;
 void (*previousAlarm)(int) = SIG_DFL;
 
@@ -198,8 +217,9 @@ PlatformChoice choosePlatform(const Session &session, const Probes &probes)
     const QByteArray display = session.displayArgument.isEmpty() ? session.display : session.displayArgument;
     const bool wayland = !session.waylandDisplay.isEmpty() && session.displayArgument.isEmpty();
     const Compositor compositor = wayland ? probes.askCompositor(session.waylandDisplay) : Compositor::Silent;
+    // With an X display set, Qt falls back to it where its Wayland plugin is not installed.
     if (compositor == Compositor::DrawsTitleBars)
-        return {QByteArrayLiteral("wayland"), {}};
+        return {display.isEmpty() ? QByteArrayLiteral("wayland") : QByteArrayLiteral("wayland;xcb"), {}};
     // Named even on X11 alone: Qt would try Wayland first wherever XDG_SESSION_TYPE says so.
     if (!display.isEmpty() && probes.xServerAnswers(display))
         return {QByteArrayLiteral("xcb"), {}};
@@ -244,17 +264,24 @@ int preparePlatform(int argc, char **argv)
 {
     const Session session{qgetenv("QT_QPA_PLATFORM"), optionValue(argc, argv, "-platform"),
                           optionValue(argc, argv, "-display"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    timeoutLine = xServerSilent(session).toLocal8Bit().toStdString() + '\n';
+    previousAlarm = std::signal(SIGALRM, timedOut);
     const PlatformChoice choice = choosePlatform(session, {connects, askCompositor});
     if (!choice.problem.isEmpty()) {
+        std::signal(SIGALRM, previousAlarm);
         std::fprintf(stderr, "%s\n", choice.problem.toLocal8Bit().constData());
         return 1;
     }
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform);
+    // Qt's X platform connects to the display -display names; the clipboard
+    // keeper, like any program started from here, reads DISPLAY: both the same.
+    if (!session.displayArgument.isEmpty())
+        qputenv("DISPLAY", session.displayArgument);
     failureLine = startFailure(session, choice.platform).toLocal8Bit().toStdString();
     previousHandler = qInstallMessageHandler(holdMessage);
     timeoutLine = startFailure(session, choice.platform, platformSeconds).toLocal8Bit().toStdString() + '\n';
-    previousAlarm = std::signal(SIGALRM, timedOut);
+    // Disarmed by platformStarted(): it covers the whole QApplication constructor.
     alarm(platformSeconds);
     return 0;
 }

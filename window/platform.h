@@ -34,7 +34,8 @@ struct PlatformChoice {
 
 // On a Wayland desktop whose compositor draws title bars (KWin, most wlroots
 // compositors) the window runs natively: it is sharp at fractional scales and
-// still gets the desktop's own title bar. Where the compositor draws none
+// still gets the desktop's own title bar (X11 stands by, where an X display is
+// set, for a Qt without its Wayland plugin). Where the compositor draws none
 // (mutter, Weston), the window goes through X11 when an X server answers, so
 // that the desktop's title bar leaves out the minimise and maximise buttons
 // Qt's own Wayland bar would show; with no X server it runs on Wayland. An X

@@ -70,13 +70,14 @@ repeat() {
 # A short readable form of what xclip read.
 shown() { od -An -c "$1" | tr -s ' \n' ' ' | cut -c1-160; }
 
-# With piped set, the program's output goes through a pipe, and pid is the
-# reader's, which ends only when nothing holds the pipe open any more.
+# Runs the command given, or the program. With piped set, the program's
+# output goes through a pipe, and pid is the reader's, which ends only when
+# nothing holds the pipe open any more.
 start_program() {
     if [ -n "${piped:-}" ]; then
-        "${1:-$program}" 2>&1 | cat >"$work/output" &
+        "${@:-$program}" 2>&1 | cat >"$work/output" &
     else
-        "${1:-$program}" &
+        "${@:-$program}" &
     fi
     pid=$!
     XSESSION_PIDS+=($pid)
@@ -226,6 +227,17 @@ installed)
     read_targets "$work/after"
     same_as_before
     ;;
+display_option | display_option_elsewhere)
+    # The X display named on the command line, and DISPLAY unset or naming no server.
+    if [ "$case" = display_option ]; then
+        compose_and_copy env -u DISPLAY "$program" -display "$DISPLAY"
+    else
+        compose_and_copy env DISPLAY=:65000 "$program" -display "$DISPLAY"
+    fi
+    quit_to_keeper dragon
+    read_targets "$work/after"
+    same_as_before
+    ;;
 another_copies)
     compose_and_copy
     quit_to_keeper dragon
@@ -337,7 +349,9 @@ misbehaving)
         fail "the keeper's memory grew"
     ;;
 weston)
-    # Weston in a window of the X server, for a keyboard; the program runs on it natively.
+    # Weston in a window of the X server, for a keyboard and a mouse; the
+    # program runs on it natively, and says in its Wayland log where the
+    # pointer meets its window, which Weston places at random.
     command -v weston >/dev/null && command -v wl-paste >/dev/null || skip "weston or wl-paste is not installed"
     socket=tabwright-keeper-test
     weston --backend=x11-backend.so --use-pixman --socket=$socket --idle-time=0 --no-config \
@@ -346,27 +360,72 @@ weston)
     within 100 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(tail -5 "$work/weston.log")"
     export WAYLAND_DISPLAY=$socket
     compositor=$(within 100 xdotool search --onlyvisible --class weston | head -1) || fail "no weston window"
-    env -u DISPLAY QT_QPA_PLATFORM=wayland "$program" 2>"$work/program.log" &
+    # Qt's Wayland plugin leaves its objects, and the clipboard's data they
+    # hold, to the end of the process: leaks are looked for on X11 alone.
+    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client ${SANITIZED:+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0} \
+        "$program" 2>"$work/program.log" &
     pid=$!
     XSESSION_PIDS+=($pid)
+    running() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(logs)"; }
+    logs() {
+        printf '\n--- program.log:\n%s\n--- weston.log:\n%s\n' "$(grep -v 'wl_pointer\|wl_keyboard\|wl_callback\|frame' "$work/program.log" | tail -20)" \
+            "$(tail -20 "$work/weston.log")"
+        ! compgen -G "$work/sanitizer.*" >/dev/null || head -20 "$work"/sanitizer.*
+    }
+    # The pointer, at X, Y in Weston's window, meets the program's window at
+    # its last enter or motion; ORIGIN_X, ORIGIN_Y are then that window's top
+    # left in Weston's window.
+    met() {
+        local line
+        line=$(grep -E 'wl_pointer@[0-9]+\.(enter|motion)\(' "$work/program.log" | tail -1)
+        [ -n "$line" ] || return 1
+        eval "$(sed -E 's/.*\(([^)]*)\).*/\1/' <<<"$line" | awk -F', ' -v x="$1" -v y="$2" \
+            '{ printf "ORIGIN_X=%d ORIGIN_Y=%d\n", x - $(NF - 1), y - $NF }')"
+    }
+    # Weston moves its pointer by how far the X pointer moved, from where the
+    # X pointer entered its window: so it enters anew, from outside.
+    pointed() {
+        running
+        xdotool mousemove 0 0
+        sleep 0.1
+        xdotool mousemove --window "$compositor" "$1" "$2"
+        sleep 0.1
+        xdotool mousemove --window "$compositor" "$(($1 + 1))" "$2"
+        within 10 met "$(($1 + 1))" "$2"
+    }
+    # Mapped once the pointer meets it; asked again at the place measured, to be sure of it.
+    within 150 pointed 420 280 || fail "the window never met the pointer$(logs)"
+    pointed $((ORIGIN_X + 30)) $((ORIGIN_Y + 60)) || fail "the pointer lost the window$(logs)"
+    # Qt draws the title bar into the window: the widgets lie below it and
+    # inside its border, as far in as the window is bigger than the form (799 by 478).
+    size=$(grep -E -- '-> wl_shm_pool@[0-9]+\.create_buffer\(' "$work/program.log" |
+        sed -E 's/.*\(([^)]*)\).*/\1/' | awk -F', ' '$3 > 700 { print $3, $4 }' | tail -1)
+    [ -n "$size" ] || fail "no window buffer in the program's log$(logs)"
+    read -r width height <<<"$size"
+    border=$(((width - 799) / 2))
+    form_x=$((ORIGIN_X + border))
+    form_y=$((ORIGIN_Y + height - 478 - border))
+    echo "  the window is at $ORIGIN_X,$ORIGIN_Y in Weston's, ${width}x$height; the form at $form_x,$form_y"
     # Letters without Shift: the nested compositor takes typing at a gentle pace.
     printf 'create table t' >"$work/typed"
-    # Typed into the box until the compositor holds the copy, as the window may take a moment to map.
-    for _ in $(seq 20); do
-        xdotool mousemove --window "$compositor" 620 300 click 1
+    : >"$work/before"
+    for _ in $(seq 10); do
+        running
+        xdotool mousemove --window "$compositor" $((form_x + 550)) $((form_y + 200)) click 1
         xdotool key ctrl+a BackSpace
         # The nested compositor may still count Ctrl as held for a moment.
         sleep 0.3
         xdotool type --delay 40 "$(cat "$work/typed")"
         xdotool key ctrl+a ctrl+c
-        timeout 5 wl-paste -n >"$work/before" 2>/dev/null && cmp -s "$work/before" "$work/typed" && break
-        sleep 0.5
+        within 30 eval 'timeout 5 wl-paste -n >"$work/before" 2>/dev/null && cmp -s "$work/before" "$work/typed"' && break
     done
-    cmp -s "$work/before" "$work/typed" || fail "the copy did not reach the compositor: $(shown "$work/before")"
+    cmp -s "$work/before" "$work/typed" || fail "the copy did not reach the compositor: $(shown "$work/before")$(logs)"
     echo "  before the quit: $(timeout 5 wl-paste -l | paste -sd' ') offered; wl-paste read $(cat "$work/before")"
-    kill "$pid"
-    within 50 program_gone || fail "the program did not end"
-    timeout 5 wl-paste -n >"$work/after" || fail "weston kept nothing"
+    # The dragon, as the user quits.
+    xdotool mousemove --window "$compositor" $((form_x + 728)) $((form_y + 408)) click 1
+    within 100 program_gone || fail "the program did not end at the dragon$(logs)"
+    wait "$pid" || fail "the program ended with status $?$(logs)"
+    timeout 5 wl-paste -n >"$work/after" || fail "weston kept nothing$(logs)"
     cmp -s "$work/after" "$work/typed" || fail "weston kept $(shown "$work/after")"
     types=$(timeout 5 wl-paste -l | paste -sd' ')
     echo "  after it: weston offers $types; wl-paste read $(cat "$work/after")"

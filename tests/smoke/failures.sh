@@ -3,7 +3,8 @@
 # exit status 1: no signal, no core, no hang. Each row of the table: its name,
 # the words the line must hold (comma-separated), and the environment and
 # arguments. A Wayland socket that accepts and never answers stands in for a
-# hung compositor. Display numbers this high are never served here.
+# hung compositor, an X socket that does the same for a stalled forwarded X
+# connection. Display numbers this high are never served here.
 set -uo pipefail
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
@@ -11,8 +12,10 @@ command -v python3 >/dev/null || skip "python3 is not installed"
 
 dir=$(mktemp -d)
 listener=
+xlistener=
 cleanup() {
     [ -z "$listener" ] || kill "$listener" 2>/dev/null || true
+    [ -z "$xlistener" ] || kill "$xlistener" 2>/dev/null || true
     rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -29,6 +32,31 @@ while True:
 listener=$!
 for _ in $(seq 100); do [ -S "$dir/silent" ] && break; sleep 0.1; done
 [ -S "$dir/silent" ] || { echo "the silent socket did not appear"; exit 1; }
+# xcb tries the abstract socket first, one that no file names, so parallel
+# runs each take the first free display number from 64999 down.
+python3 -c '
+import os, socket, sys
+server = socket.socket(socket.AF_UNIX)
+for number in range(64999, 64899, -1):
+    try:
+        server.bind("\0/tmp/.X11-unix/X%d" % number)
+        break
+    except OSError:
+        pass
+else:
+    sys.exit("no free display number")
+server.listen(16)
+with open(sys.argv[1] + ".part", "w") as f:
+    f.write("%d\n" % number)
+os.rename(sys.argv[1] + ".part", sys.argv[1])
+held = []
+while True:
+    held.append(server.accept()[0])
+' "$dir/xsilent" &
+xlistener=$!
+for _ in $(seq 100); do [ -s "$dir/xsilent" ] && break; sleep 0.1; done
+[ -s "$dir/xsilent" ] || { echo "the silent X socket did not appear"; exit 1; }
+x=$(cat "$dir/xsilent")
 
 failures=0
 while IFS='|' read -r name words setting; do
@@ -51,6 +79,9 @@ while IFS='|' read -r name words setting; do
 done <<TABLE
 no session|needs a graphical session,neither DISPLAY nor WAYLAND_DISPLAY is set|$program
 an X server that does not answer|needs a graphical session,DISPLAY=:65000,WAYLAND_DISPLAY is not set|DISPLAY=:65000 $program
+an X server that accepts and never answers|needs a graphical session,DISPLAY=:$x does not answer within 5 seconds,set DISPLAY|DISPLAY=:$x $program
+an X server that never answers beside a silent compositor|DISPLAY=:$x does not answer within 5 seconds|DISPLAY=:$x WAYLAND_DISPLAY=silent $program
+-display with an X server that accepts and never answers|-display :$x does not answer within 5 seconds,with -display|$program -display :$x
 a Wayland socket that is not there|needs a graphical session,WAYLAND_DISPLAY=tabwright-none,DISPLAY is not set|WAYLAND_DISPLAY=tabwright-none $program
 a compositor that never answers|needs a graphical session,WAYLAND_DISPLAY=silent does not answer|WAYLAND_DISPLAY=silent $program
 a platform no plugin has|QT_QPA_PLATFORM=garbage,unset QT_QPA_PLATFORM|QT_QPA_PLATFORM=garbage DISPLAY=:65000 $program

@@ -38,9 +38,12 @@ void PlatformTest::choice_data()
     QTest::newRow("Wayland drawing no title bars, with an X server: X11")
         << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << plain << QByteArray("xcb")
         << QByteArrayList{"wayland:wayland-0", "x::0"} << fine;
-    QTest::newRow("Wayland drawing title bars, with an X server: Wayland")
+    QTest::newRow("Wayland drawing title bars, with an X server: Wayland, else X11")
         << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << decorating
-        << QByteArray("wayland") << QByteArrayList{"wayland:wayland-0"} << fine;
+        << QByteArray("wayland;xcb") << QByteArrayList{"wayland:wayland-0"} << fine;
+    QTest::newRow("Wayland drawing title bars, with a silent X server: Wayland, else X11")
+        << none << none << none << QByteArray(":9") << QByteArray("wayland-0") << false << decorating
+        << QByteArray("wayland;xcb") << QByteArrayList{"wayland:wayland-0"} << fine;
     QTest::newRow("Wayland drawing title bars alone") << none << none << none << none << QByteArray("wayland-0") << false
                                                       << decorating << QByteArray("wayland")
                                                       << QByteArrayList{"wayland:wayland-0"} << fine;
