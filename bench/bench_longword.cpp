@@ -57,6 +57,8 @@ void longWord(benchmark::State &state, Step step)
         case Redo:
             key(box, QKeySequence::Redo);
             state.PauseTiming();
+            if (std::size_t(box->document()->characterCount()) <= letters)
+                state.SkipWithError("redo did not put the word back");
             key(box, QKeySequence::Undo);
             break;
         }

@@ -45,10 +45,10 @@ start_xsession() {
     XSESSION_PIDS+=($!)
     local i
     for i in $(seq 50); do
-        xdotool search --class openbox >/dev/null 2>&1 && break
+        xdotool search --class openbox >/dev/null 2>&1 && return 0
         sleep 0.1
     done
-    return 0
+    return 1
 }
 
 # Prints the id of the visible window with this exact title, waiting up to 20 seconds.

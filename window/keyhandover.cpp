@@ -57,6 +57,9 @@ public:
             const KeyEvent &key = *reinterpret_cast<KeyEvent *>(event);
             const bool synthetic = (event->response_type & 0x80) != 0;
             // A key sent again to a window that went meanwhile never comes back.
+            // Sent keys carry no mark of ours (X gives them only the synthetic
+            // bit, which any client's xdotool --window sets too), so they are
+            // counted back; one slower than inFlightMilliseconds counts as lost.
             if (m_inFlight > 0 && m_sentAt.hasExpired(inFlightMilliseconds))
                 m_inFlight = 0;
             if (synthetic && m_inFlight > 0) {

@@ -9,5 +9,8 @@ if [ "${1:-}" = --no-wm ]; then
     export XSESSION_WM=none
     shift
 fi
+for tool in xdotool setxkbmap; do
+    command -v "$tool" >/dev/null || skip "$tool is missing"
+done
 start_xsession || skip "no X server here"
 QT_QPA_PLATFORM=xcb "$@"

@@ -230,9 +230,16 @@ void LargeInputTest::entryCaretStandsStillWhenLong()
     QVERIFY2(QTest::qWaitFor([&] { return counter.paints > 0; }, flashTime * 2), "a short answer's caret blinks");
 
     QGuiApplication::clipboard()->setText(unbreakable(AnswerEntry::longestBlinking));
+    counter.paints = 0;
     QTest::keySequence(entry.get(), QKeySequence::Paste);
     QCOMPARE(entry->text().size(), AnswerEntry::longestBlinking + 3);
-    QTest::qWait(50);
+    // The paste repaints, however slowly; once a tenth of a second passes
+    // without a paint, that is done (a blinking caret would paint again later).
+    QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
+    for (int i = 0; i < 50 && counter.paints > 0; ++i) {
+        counter.paints = 0;
+        QTest::qWait(100);
+    }
     counter.paints = 0;
     QTest::qWait(flashTime * 2); // a quiet interval: nothing may be painted in it
     QCOMPARE(counter.paints, 0);
