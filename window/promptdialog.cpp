@@ -2,6 +2,7 @@
 #include "promptdialog.h"
 #include "answerentry.h"
 #include "composition.h"
+#include "keyhandover.h"
 #include "title.h"
 #include "utf8.h"
 
@@ -54,6 +55,7 @@ std::string WindowPrompter::ask(const std::string &message)
     settleComposition(); // a dead key typed before must not accent the answer's first letter
     {
         PromptDialog dialog(QString::fromStdString(message), m_owner);
+        takeKeysTypedAhead();
         if (dialog.exec() == QDialog::Accepted)
             answer = toUtf8(dialog.answer());
     }

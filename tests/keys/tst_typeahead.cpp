@@ -3,12 +3,14 @@
 // or click that opens a prompt all land in the prompt, in order, on every way
 // such a button is pressed; after Add to statement they reach the box after
 // the added line. Run with and without a window manager; without one the
-// window must also take the keyboard when it first appears.
+// window must also take the keyboard when it first appears. Run natively on
+// Weston too, whose x11 backend passes the X server's keys and clicks on.
 #include "composer.h"
 #include "formfixture.h"
 #include "doubles.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -30,8 +32,10 @@ private:
     [[nodiscard]] bool send(const QStringList &args) const;
     QString description() const { return m_form->control<QPushButton>("cmdadd")->accessibleDescription(); }
     void waitUntil(const std::function<bool()> &done);
+    bool findOnScreen();
 
     QTimer m_giveUp;
+    QPoint m_origin; // where the window's top left corner is on the X server
 };
 
 void TypeAheadTest::initTestCase()
@@ -44,8 +48,9 @@ void TypeAheadTest::initTestCase()
             modal->close();
     });
     m_giveUp.start();
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb)");
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb) or Weston on one (onwayland.sh)");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("needs xdotool");
 }
@@ -60,6 +65,42 @@ void TypeAheadTest::init()
     // give keys to the window under the pointer, whether it has the focus or not.
     // (No --sync: xdotool would wait for a motion that never comes when the pointer is there already.)
     QVERIFY(send({QStringLiteral("mousemove"), QStringLiteral("1020"), QStringLiteral("630")}));
+    QVERIFY2(findOnScreen(), "the pointer never reached the window");
+}
+
+// A Wayland client does not know where it is on the screen: the pointer is
+// moved to the output's centre, inside the centred window, and the window
+// says where it saw it.
+bool TypeAheadTest::findOnScreen()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_origin = m_form->form()->mapToGlobal(QPoint());
+        return true;
+    }
+    struct Seen : QObject {
+        std::optional<QPoint> at;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseMove)
+                at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            return false;
+        }
+    } seen;
+    QWindow *window = m_form->form()->windowHandle();
+    window->installEventFilter(&seen);
+    // Each move is one motion; the one seen is the last one sent, unless it came later than the wait.
+    QPoint sent;
+    for (int i = 0; i < 5 && !seen.at; ++i) {
+        sent = QPoint(512 + 7 * i, 320);
+        if (!send({QStringLiteral("mousemove"), QString::number(sent.x()), QString::number(sent.y())}))
+            break;
+        (void)QTest::qWaitFor([&] { return seen.at.has_value(); }, 3000);
+    }
+    window->removeEventFilter(&seen);
+    if (!seen.at)
+        return false;
+    m_origin = sent - *seen.at;
+    return true;
 }
 
 void TypeAheadTest::cleanup()
@@ -80,7 +121,7 @@ bool TypeAheadTest::send(const QStringList &args) const
             continue;
         }
         auto *w = m_form->control(arg.mid(1).toLatin1().constData());
-        const QPoint at = w->mapToGlobal(w->rect().center());
+        const QPoint at = m_origin + w->mapTo(m_form->form(), w->rect().center());
         sent << QString::number(at.x()) << QString::number(at.y());
     }
     return QProcess::execute(QStringLiteral("xdotool"), sent) == 0;
