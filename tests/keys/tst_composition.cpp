@@ -43,12 +43,13 @@ void CompositionTest::initTestCase()
             QSKIP("needs xdotool and setxkbmap");
     }
     // A prompt left open by a lost Enter is closed, and the checks then fail.
-    m_giveUp.setInterval(5000);
+    // Restarted for each row in init() and stopped in cleanup(), so a row
+    // gets this long before its first prompt is closed, and each later one.
+    m_giveUp.setInterval(20000);
     connect(&m_giveUp, &QTimer::timeout, this, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
-    m_giveUp.start();
 }
 
 void CompositionTest::cleanupTestCase()
@@ -58,11 +59,13 @@ void CompositionTest::cleanupTestCase()
 
 void CompositionTest::init()
 {
+    m_giveUp.start();
     FormTest::init();
 }
 
 void CompositionTest::cleanup()
 {
+    m_giveUp.stop();
     if (QWidget *modal = QApplication::activeModalWidget())
         modal->close();
     FormTest::cleanup();

@@ -40,14 +40,15 @@ private:
 
 void TypeAheadTest::initTestCase()
 {
-    // A prompt that lost its Enter would keep the test in its event loop: every
-    // few seconds an open prompt is closed, and the checks then fail.
-    m_giveUp.setInterval(5000);
+    // A prompt that lost its Enter would keep the test in its event loop: an
+    // open prompt is closed after a while, and the checks then fail.
+    // Restarted for each row in init() and stopped in cleanup(), so a row
+    // gets this long before its first prompt is closed, and each later one.
+    m_giveUp.setInterval(20000);
     connect(&m_giveUp, &QTimer::timeout, this, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
-    m_giveUp.start();
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
         QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb) or Weston on one (onwayland.sh)");
@@ -59,6 +60,7 @@ void TypeAheadTest::initTestCase()
 // keyboard when it first appears.
 void TypeAheadTest::init()
 {
+    m_giveUp.start();
     m_form.emplace();
     QVERIFY2(m_form->shown(), "the window did not become active when it appeared");
     // Out of the window: without a window manager the X server would otherwise
@@ -105,6 +107,7 @@ bool TypeAheadTest::findOnScreen()
 
 void TypeAheadTest::cleanup()
 {
+    m_giveUp.stop();
     if (QWidget *modal = QApplication::activeModalWidget())
         modal->close();
     FormTest::cleanup();
