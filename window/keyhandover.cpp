@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -63,12 +64,14 @@ public:
             // counted back; one slower than inFlightMilliseconds counts as lost.
             if (m_inFlight > 0 && m_sentAt.hasExpired(inFlightMilliseconds))
                 m_inFlight = 0;
+            if (m_chord && m_chordReadAt.hasExpired(inFlightMilliseconds))
+                releaseHeld();
             if (synthetic && m_inFlight > 0) {
                 --m_inFlight;
-            } else if (!synthetic && (m_resendQueued || m_inFlight > 0)) {
-                // Keys are about to be sent again, or are on their way back:
-                // this one, typed after them, goes after them.
-                if (m_resendQueued)
+            } else if (!synthetic && (holding() || m_inFlight > 0)) {
+                // Keys are about to be sent again, or are on their way back,
+                // or wait for a shortcut: this one, typed after them, goes after them.
+                if (holding())
                     m_held.push_back(key);
                 else
                     sendAgain(key, destination(key));
@@ -78,6 +81,18 @@ public:
             if (m_journal.size() == longestJournal)
                 m_journal.pop_front();
             m_journal.push_back({key, ++m_read, blocked(), false});
+            // An input method composes the keys Qt reads into whatever has the
+            // focus as they are read, before the shortcut read with them can
+            // open a prompt: what comes after an Alt or Ctrl chord waits until
+            // the chord is delivered, and then goes where the focus is.
+            if (isPress(key) && (key.state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL))) {
+                m_chord = std::pair(quint32(key.detail), quint64(key.time));
+                m_chordReadAt.start();
+                QTimer::singleShot(inFlightMilliseconds + 1, this, [this] {
+                    if (m_chord && m_chordReadAt.hasExpired(inFlightMilliseconds))
+                        releaseHeld();
+                });
+            }
             break;
         }
         case XCB_FOCUS_IN:
@@ -138,6 +153,11 @@ protected:
                 return true;
             if (t == QEvent::ShortcutOverride)
                 m_offered = std::pair(key->nativeScanCode(), key->timestamp());
+            if (m_chord == std::pair(key->nativeScanCode(), key->timestamp())) {
+                // A prompt it opens does so during this delivery: what was held waits for it.
+                QMetaObject::invokeMethod(
+                    this, [this, chord = m_chord] { if (m_chord == chord) releaseHeld(); }, Qt::QueuedConnection);
+            }
             m_delivered = it->read;
             m_lastInput = key->timestamp();
             m_journal.erase(it);
@@ -205,6 +225,22 @@ private:
         xcb_flush(m_connection);
     }
 
+    bool holding() const { return m_resendQueued || m_chord; }
+
+    // After a chord is delivered, or given up on (a key that reaches no window
+    // of ours), the keys held for it go to the window with the keyboard, unless
+    // a prompt is still to get the keyboard: then they go with the dropped ones.
+    void releaseHeld()
+    {
+        m_chord.reset();
+        if (m_resendQueued || blocked())
+            return;
+        for (const KeyEvent &key : m_held)
+            sendAgain(key, destination(key));
+        m_held.clear();
+        xcb_flush(m_connection);
+    }
+
     // Where a key held back goes: the window with the keyboard now, or where it was going.
     static xcb_window_t destination(const KeyEvent &key)
     {
@@ -224,7 +260,9 @@ private:
     static constexpr std::size_t longestJournal = 1000;
     static constexpr qint64 inFlightMilliseconds = 500;
     bool m_resendQueued = false;
-    std::vector<KeyEvent> m_held; // typed after a focus change, before the keys dropped are sent again
+    std::optional<std::pair<quint32, quint64>> m_chord; // key code and time of an Alt or Ctrl chord not delivered yet
+    QElapsedTimer m_chordReadAt;
+    std::vector<KeyEvent> m_held; // typed after a focus change or a chord, before the keys before them are done
     int m_inFlight = 0;           // keys sent again that have not come back yet
     QElapsedTimer m_sentAt;
     xcb_connection_t *m_connection;

@@ -28,7 +28,7 @@ private:
     {
         return QProcess::execute(program, args) == 0;
     }
-    [[nodiscard]] bool send(const QStringList &keys) const;
+    [[nodiscard]] bool send(const QStringList &keys, int delay = 40) const;
     QString description() const { return m_form->control<QPushButton>("cmdadd")->accessibleDescription(); }
 
     QTimer m_giveUp;
@@ -72,19 +72,22 @@ void CompositionTest::cleanup()
 }
 
 // Names starting with @ are clicked with the mouse; the rest are keys. They
-// are sent while the window runs, 40 ms apart, as a user types: the accent is
-// pending when the next key comes, and a prompt opened meanwhile gets the rest.
-bool CompositionTest::send(const QStringList &keys) const
+// are sent while the window runs, delay ms apart (40 as a user types): the
+// accent is pending when the next key comes, and a prompt opened meanwhile
+// gets the rest.
+bool CompositionTest::send(const QStringList &keys, int delay) const
 {
     QStringList args;
     for (const QString &key : keys) {
         if (key.startsWith(u'@')) {
             auto *w = m_form->control(key.mid(1).toLatin1().constData());
             const QPoint at = w->mapToGlobal(w->rect().center());
+            // --sync waits for the pointer to move, so it starts somewhere else.
+            args << QStringLiteral("mousemove") << QStringLiteral("0") << QStringLiteral("0");
             args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
                  << QString::number(at.y()) << QStringLiteral("click") << QStringLiteral("1");
         } else {
-            args << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("40") << key;
+            args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(delay) << key;
         }
     }
     QProcess xdotool;
@@ -99,6 +102,7 @@ void CompositionTest::pendingAccentLeaksNowhere_data()
     QTest::addColumn<QString>("table");         // a table made first; empty for none
     QTest::addColumn<bool>("added");            // and added to the box
     QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("delay");             // ms between keys
     QTest::addColumn<QString>("box");           // the box afterwards
     QTest::addColumn<QString>("pending");       // what waits to be added afterwards
 
@@ -114,24 +118,34 @@ void CompositionTest::pendingAccentLeaksNowhere_data()
     };
 
     QTest::newRow("us intl: dead acute, Alt+M")
-        << intl << QString() << false << k({"dead_acute", "alt+m", "E", "M", "P", "Return"}) << QString() << emp;
+        << intl << QString() << false << k({"dead_acute", "alt+m", "E", "M", "P", "Return"}) << 40 << QString() << emp;
     QTest::newRow("us intl: dead acute, Alt+A")
-        << intl << QStringLiteral("EMP") << false << k({"dead_acute", "alt+a"}) << emp << QString();
+        << intl << QStringLiteral("EMP") << false << k({"dead_acute", "alt+a"}) << 40 << emp << QString();
     QTest::newRow("us intl: dead circumflex, Alt+A")
-        << intl << QStringLiteral("EMP") << false << k({"dead_circumflex", "alt+a"}) << emp << QString();
+        << intl << QStringLiteral("EMP") << false << k({"dead_circumflex", "alt+a"}) << 40 << emp << QString();
     QTest::newRow("us intl: dead acute, Ctrl+Z")
-        << intl << QStringLiteral("EMP") << true << k({"dead_acute", "ctrl+z"}) << QString() << QString();
+        << intl << QStringLiteral("EMP") << true << k({"dead_acute", "ctrl+z"}) << 40 << QString() << QString();
     QTest::newRow("us intl: dead acute, then Make New Table clicked")
-        << intl << QString() << false << k({"dead_acute", "@cmdmakenew", "e", "M", "P", "Return"}) << QString()
+        << intl << QString() << false << k({"dead_acute", "@cmdmakenew", "e", "M", "P", "Return"}) << 40 << QString()
         << QStringLiteral("CREATE TABLE eMP(");
     QTest::newRow("fr: dead circumflex, Alt+A")
-        << fr << QStringLiteral("EMP") << false << k({"dead_circumflex", "alt+a"}) << emp << QString();
+        << fr << QStringLiteral("EMP") << false << k({"dead_circumflex", "alt+a"}) << 40 << emp << QString();
     QTest::newRow("fr: dead diaeresis, Alt+M")
-        << fr << QString() << false << k({"dead_diaeresis", "alt+m", "E", "M", "P", "Return"}) << QString() << emp;
+        << fr << QString() << false << k({"dead_diaeresis", "alt+m", "E", "M", "P", "Return"}) << 40 << QString() << emp;
     QTest::newRow("Compose pending, Alt+A")
-        << compose << QStringLiteral("EMP") << false << k({"Multi_key", "apostrophe", "alt+a"}) << emp << QString();
+        << compose << QStringLiteral("EMP") << false << k({"Multi_key", "apostrophe", "alt+a"}) << 40 << emp << QString();
     QTest::newRow("Compose pending, Ctrl+Z")
-        << compose << QStringLiteral("EMP") << true << k({"Multi_key", "apostrophe", "ctrl+z"}) << QString() << QString();
+        << compose << QStringLiteral("EMP") << true << k({"Multi_key", "apostrophe", "ctrl+z"}) << 40 << QString() << QString();
+    // Typed back to back, the accented letter is composed as the keys are
+    // read, before the prompt is up: it lands there whole, and only there.
+    QTest::newRow("us intl: Alt+M, then an accented name at once")
+        << intl << QString() << false << k({"alt+m", "dead_acute", "e", "M", "P", "Return"}) << 0 << QString()
+        << QStringLiteral("CREATE TABLE \u00e9MP(");
+    QTest::newRow("us intl: Make New Table clicked, then an accented name at once")
+        << intl << QString() << false << k({"@cmdmakenew", "dead_acute", "e", "M", "P", "Return"}) << 0 << QString()
+        << QStringLiteral("CREATE TABLE \u00e9MP(");
+    QTest::newRow("us intl: dead acute, Alt+M, name at once")
+        << intl << QString() << false << k({"dead_acute", "alt+m", "E", "M", "P", "Return"}) << 0 << QString() << emp;
 }
 
 void CompositionTest::pendingAccentLeaksNowhere()
@@ -140,6 +154,7 @@ void CompositionTest::pendingAccentLeaksNowhere()
     QFETCH(QString, table);
     QFETCH(bool, added);
     QFETCH(QStringList, keys);
+    QFETCH(int, delay);
     QFETCH(QString, box);
     QFETCH(QString, pending);
 
@@ -162,7 +177,7 @@ void CompositionTest::pendingAccentLeaksNowhere()
         QCOMPARE(text->contents(), before);
     }
 
-    QVERIFY(send(keys));
+    QVERIFY(send(keys, delay));
     const QString expected =
         pending.isEmpty() ? QStringLiteral("Nothing is waiting to be added; pressing now adds ") +
                                 (box.isEmpty() ? QStringLiteral("nothing.") : QStringLiteral("an empty line."))
