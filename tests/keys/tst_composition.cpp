@@ -3,23 +3,18 @@
 // a pending accent never lands in the statement. Then an access key or
 // Ctrl+Z acts, and a prompt opened meanwhile starts without the accent.
 #include "composer.h"
-#include "formfixture.h"
+#include "keystest.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 
-#include <optional>
-
-class CompositionTest : public FormTest {
+class CompositionTest : public KeysTest {
     Q_OBJECT
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void init();
-    void cleanup();
     void pendingAccentLeaksNowhere_data();
     void pendingAccentLeaksNowhere();
 
@@ -28,10 +23,6 @@ private:
     {
         return QProcess::execute(program, args) == 0;
     }
-    [[nodiscard]] bool send(const QStringList &keys, int delay = 40) const;
-    QString description() const { return m_form->control<QPushButton>("cmdadd")->accessibleDescription(); }
-
-    QTimer m_giveUp;
 };
 
 void CompositionTest::initTestCase()
@@ -42,58 +33,11 @@ void CompositionTest::initTestCase()
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP("needs xdotool and setxkbmap");
     }
-    // A prompt left open by a lost Enter is closed, and the checks then fail.
-    // Restarted for each row in init() and stopped in cleanup(), so a row
-    // gets this long before its first prompt is closed, and each later one.
-    m_giveUp.setInterval(20000);
-    connect(&m_giveUp, &QTimer::timeout, this, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
 }
 
 void CompositionTest::cleanupTestCase()
 {
     (void)run(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
-}
-
-void CompositionTest::init()
-{
-    m_giveUp.start();
-    FormTest::init();
-}
-
-void CompositionTest::cleanup()
-{
-    m_giveUp.stop();
-    if (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    FormTest::cleanup();
-}
-
-// Names starting with @ are clicked with the mouse; the rest are keys. They
-// are sent while the window runs, delay ms apart (40 as a user types): the
-// accent is pending when the next key comes, and a prompt opened meanwhile
-// gets the rest.
-bool CompositionTest::send(const QStringList &keys, int delay) const
-{
-    QStringList args;
-    for (const QString &key : keys) {
-        if (key.startsWith(u'@')) {
-            auto *w = m_form->control(key.mid(1).toLatin1().constData());
-            const QPoint at = w->mapToGlobal(w->rect().center());
-            // --sync waits for the pointer to move, so it starts somewhere else.
-            args << QStringLiteral("mousemove") << QStringLiteral("0") << QStringLiteral("0");
-            args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
-                 << QString::number(at.y()) << QStringLiteral("click") << QStringLiteral("1");
-        } else {
-            args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(delay) << key;
-        }
-    }
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
-    return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000) &&
-           xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
 void CompositionTest::pendingAccentLeaksNowhere_data()
@@ -110,12 +54,7 @@ void CompositionTest::pendingAccentLeaksNowhere_data()
     const QStringList fr{QStringLiteral("fr")};
     const QStringList compose{QStringLiteral("us"), QStringLiteral("-option"), QStringLiteral("compose:ralt")};
     const QString emp = QStringLiteral("CREATE TABLE EMP(");
-    const auto k = [](std::initializer_list<const char *> names) {
-        QStringList l;
-        for (const char *n : names)
-            l << QLatin1String(n);
-        return l;
-    };
+    const auto k = &keyNames;
 
     QTest::newRow("us intl: dead acute, Alt+M")
         << intl << QString() << false << k({"dead_acute", "alt+m", "E", "M", "P", "Return"}) << 40 << QString() << emp;
@@ -170,14 +109,14 @@ void CompositionTest::pendingAccentLeaksNowhere()
     text->setFocus();
     const QString before = text->contents();
     if (layout.contains(QStringLiteral("intl"))) {
-        QVERIFY(send({QStringLiteral("dead_acute"), QStringLiteral("e")}));
+        QVERIFY(typeKeys({QStringLiteral("dead_acute"), QStringLiteral("e")}, 40));
         (void)QTest::qWaitFor([&] { return text->contents() == before + QChar(0xE9); }, 2000);
         QCOMPARE(text->contents(), before + QChar(0xE9));
         text->undo();
         QCOMPARE(text->contents(), before);
     }
 
-    QVERIFY(send(keys, delay));
+    QVERIFY(typeKeys(keys, delay));
     const QString expected =
         pending.isEmpty() ? QStringLiteral("Nothing is waiting to be added; pressing now adds ") +
                                 (box.isEmpty() ? QStringLiteral("nothing.") : QStringLiteral("an empty line."))

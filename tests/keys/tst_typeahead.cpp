@@ -6,7 +6,7 @@
 // window must also take the keyboard when it first appears. Run natively on
 // Weston too, whose x11 backend passes the X server's keys and clicks on.
 #include "composer.h"
-#include "formfixture.h"
+#include "keystest.h"
 #include "doubles.h"
 
 #include <QApplication>
@@ -14,41 +14,28 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
-class TypeAheadTest : public FormTest {
+class TypeAheadTest : public KeysTest {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void typedAtOnce_data();
     void typedAtOnce();
     void keysAfterAnAdd();
 
 private:
     [[nodiscard]] bool send(const QStringList &args) const;
-    QString description() const { return m_form->control<QPushButton>("cmdadd")->accessibleDescription(); }
     void waitUntil(const std::function<bool()> &done);
     bool findOnScreen();
 
-    QTimer m_giveUp;
     QPoint m_origin; // where the window's top left corner is on the X server
 };
 
 void TypeAheadTest::initTestCase()
 {
-    // A prompt that lost its Enter would keep the test in its event loop: an
-    // open prompt is closed after a while, and the checks then fail.
-    // Restarted for each row in init() and stopped in cleanup(), so a row
-    // gets this long before its first prompt is closed, and each later one.
-    m_giveUp.setInterval(20000);
-    connect(&m_giveUp, &QTimer::timeout, this, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
         QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb) or Weston on one (onwayland.sh)");
@@ -56,13 +43,11 @@ void TypeAheadTest::initTestCase()
         QSKIP("needs xdotool");
 }
 
-// Without a window manager this is the check that the window takes the
-// keyboard when it first appears.
 void TypeAheadTest::init()
 {
-    m_giveUp.start();
-    m_form.emplace();
-    QVERIFY2(m_form->shown(), "the window did not become active when it appeared");
+    KeysTest::init();
+    if (QTest::currentTestFailed())
+        return;
     // Out of the window: without a window manager the X server would otherwise
     // give keys to the window under the pointer, whether it has the focus or not.
     // (No --sync: xdotool would wait for a motion that never comes when the pointer is there already.)
@@ -103,14 +88,6 @@ bool TypeAheadTest::findOnScreen()
         return false;
     m_origin = sent - *seen.at;
     return true;
-}
-
-void TypeAheadTest::cleanup()
-{
-    m_giveUp.stop();
-    if (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    FormTest::cleanup();
 }
 
 // xdotool sends everything to the X server before the program reads any of
