@@ -22,7 +22,9 @@ public:
     ChordWatch() : QObject(qApp) { qApp->installNativeEventFilter(this); }
 
     // Qt composes as it reads each key, in order, right after this filter;
-    // AltGr (Mod5) types letters and is left alone.
+    // AltGr (Mod5) types letters and is left alone. What an input method
+    // shows as being composed is committed where it stands, before the
+    // shortcut can change the box.
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
@@ -32,7 +34,7 @@ public:
             return false;
         const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
         if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL))
-            QGuiApplication::inputMethod()->reset();
+            settleComposition();
         return false;
     }
 };

@@ -11,6 +11,6 @@ void settleComposition();
 
 // Qt's compose handling reads a key before shortcuts do, so a pending dead
 // key would turn Alt+M or Ctrl+Z into an accented letter. On X11 this
-// forgets the pending sequence when an Alt or Ctrl chord arrives, so the
-// shortcut acts and nothing composed lands. Install once.
+// settles the composition when an Alt or Ctrl chord arrives, so the
+// shortcut acts and nothing composed lands after it. Install once.
 void settleCompositionOnChords();

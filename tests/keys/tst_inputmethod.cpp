@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// An input method (IBus, started by onibus.sh) on a real X server: what it
+// composes from keys typed straight after the key or click that opens a
+// prompt lands whole in the prompt, and text still being composed in the box
+// is committed where it stands before Add to statement changes the box.
+#include "keystest.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+class InputMethodTest : public KeysTest {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void composedAfterOpening_data();
+    void composedAfterOpening();
+    void composingSettledFirst_data();
+    void composingSettledFirst();
+
+private:
+    [[nodiscard]] static bool useEngine(const QString &engine);
+    [[nodiscard]] QString composedInBox(const QStringList &keys);
+    QString preedit() const { return text()->textCursor().block().layout()->preeditAreaText(); }
+};
+
+void InputMethodTest::initTestCase()
+{
+    FormTest::initTestCase();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariable("QT_IM_MODULE") != u"ibus")
+        QSKIP("needs a real X server and IBus (onibus.sh)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool");
+}
+
+// `ibus engine NAME` switches but may report a failure all the same; what it reads back counts.
+bool InputMethodTest::useEngine(const QString &engine)
+{
+    QProcess::execute(QStringLiteral("ibus"), {QStringLiteral("engine"), engine});
+    QProcess ibus;
+    ibus.start(QStringLiteral("ibus"), {QStringLiteral("engine")});
+    return ibus.waitForFinished(5000) && QString::fromUtf8(ibus.readAllStandardOutput()).trimmed() == engine;
+}
+
+// What the keys compose when typed slowly into the empty box; the box is emptied again.
+QString InputMethodTest::composedInBox(const QStringList &keys)
+{
+    TranscriptBox *box = text();
+    box->setFocus();
+    if (!typeKeys(keys, 40))
+        return QString();
+    (void)QTest::qWaitFor([&] { return !box->contents().isEmpty() && preedit().isEmpty(); }, 3000);
+    const QString composed = box->contents();
+    box->selectAll();
+    box->textCursor().removeSelectedText();
+    return composed;
+}
+
+void InputMethodTest::composedAfterOpening_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("syllable"); // keys that compose one piece of text
+    QTest::addColumn<QStringList>("opening");  // the key or click that opens the table's prompt
+
+    const QStringList ni = keyNames({"n", "i", "space"});
+    const QStringList ka = keyNames({"k", "a", "Return"});
+    QTest::newRow("pinyin, Alt+M") << QStringLiteral("libpinyin") << ni << keyNames({"alt+m"});
+    QTest::newRow("pinyin, Make New Table clicked") << QStringLiteral("libpinyin") << ni << QStringList{QStringLiteral("@cmdmakenew")};
+    QTest::newRow("anthy, Alt+M") << QStringLiteral("anthy") << ka << keyNames({"alt+m"});
+}
+
+void InputMethodTest::composedAfterOpening()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, syllable);
+    QFETCH(QStringList, opening);
+
+    QVERIFY2(useEngine(engine), qPrintable(engine));
+    const QString composed = composedInBox(syllable);
+    QVERIFY2(!composed.isEmpty() && composed.front().unicode() > 0x7f, qPrintable(composed));
+
+    QVERIFY(typeKeys(opening + syllable + keyNames({"Return"}), 0));
+    const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 5000);
+    QCOMPARE(description(), expected);
+    QCOMPARE(text()->contents(), QString());
+    QCOMPARE(preedit(), QString());
+}
+
+void InputMethodTest::composingSettledFirst_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("composing"); // keys that leave text being composed
+    QTest::addColumn<QStringList>("operation");
+
+    const QStringList ka = keyNames({"k", "a"});
+    QTest::newRow("anthy, Alt+A") << QStringLiteral("anthy") << ka << keyNames({"alt+a"});
+    QTest::newRow("anthy, Add to statement clicked") << QStringLiteral("anthy") << ka << QStringList{QStringLiteral("@cmdadd")};
+    QTest::newRow("pinyin, Alt+A") << QStringLiteral("libpinyin") << keyNames({"n", "i"}) << keyNames({"alt+a"});
+}
+
+void InputMethodTest::composingSettledFirst()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, composing);
+    QFETCH(QStringList, operation);
+
+    QVERIFY2(useEngine(engine), qPrintable(engine));
+    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP")}};
+    QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
+    text()->setFocus();
+    QVERIFY(typeKeys(composing, 40));
+    (void)QTest::qWaitFor([&] { return !preedit().isEmpty(); }, 3000);
+    const QString standing = preedit();
+    QVERIFY2(!standing.isEmpty(), "the input method composed nothing");
+
+    QVERIFY(typeKeys(operation, 40));
+    const QString expected = standing + QStringLiteral("\r\nCREATE TABLE EMP(");
+    (void)QTest::qWaitFor([&] { return text()->contents() == expected; }, 3000);
+    // An input method that commits late does so within a round trip to IBus.
+    QTest::qWait(300);
+    QCOMPARE(text()->contents(), expected);
+    QCOMPARE(preedit(), QString());
+}
+
+QTEST_MAIN(InputMethodTest)
+#include "tst_inputmethod.moc"
