@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
     xvfb xauth x11-utils x11-xkb-utils xdotool openbox xclip xfce4-clipman wl-clipboard
     libxcb1-dev procps dbus-daemon at-spi2-core python3-pyatspi orca weston qt6-wayland
-    libwayland-dev xwayland kwin-wayland iproute2
+    libwayland-dev xwayland kwin-wayland iproute2 ibus ibus-libpinyin ibus-anthy
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
 

@@ -48,7 +48,8 @@ protected:
     // What Add to statement says it would add.
     QString description() const { return m_form->control<QPushButton>("cmdadd")->accessibleDescription(); }
 
-    // Names starting with @ are clicked with the mouse; the rest are keys. They
+    // Names starting with @ are clicked with the mouse, a number of
+    // milliseconds after ~ is a pause; the rest are keys. They
     // are sent while the window runs, delay ms apart: 0 for keys typed back to
     // back, 40 as a user types, so that what composes is pending when the next
     // key comes. Only for X11, where the window knows where it is on the screen.
@@ -56,7 +57,9 @@ protected:
     {
         QStringList args;
         for (const QString &key : keys) {
-            if (key.startsWith(u'@')) {
+            if (key.startsWith(u'~')) {
+                args << QStringLiteral("sleep") << QString::number(key.mid(1).toInt() / 1000.0);
+            } else if (key.startsWith(u'@')) {
                 auto *w = m_form->control(key.mid(1).toLatin1().constData());
                 const QPoint at = w->mapToGlobal(w->rect().center());
                 // --sync waits for the pointer to move, so it starts somewhere else.

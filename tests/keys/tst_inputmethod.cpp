@@ -65,11 +65,19 @@ void InputMethodTest::composedAfterOpening_data()
     QTest::addColumn<QStringList>("syllable"); // keys that compose one piece of text
     QTest::addColumn<QStringList>("opening");  // the key or click that opens the table's prompt
 
+    QTest::addColumn<QStringList>("accept");   // then the keys that answer the prompt
+
     const QStringList ni = keyNames({"n", "i", "space"});
     const QStringList ka = keyNames({"k", "a", "Return"});
-    QTest::newRow("pinyin, Alt+M") << QStringLiteral("libpinyin") << ni << keyNames({"alt+m"});
-    QTest::newRow("pinyin, Make New Table clicked") << QStringLiteral("libpinyin") << ni << QStringList{QStringLiteral("@cmdmakenew")};
-    QTest::newRow("anthy, Alt+M") << QStringLiteral("anthy") << ka << keyNames({"alt+m"});
+    const QStringList enter = keyNames({"Return"});
+    QTest::newRow("pinyin, Alt+M") << QStringLiteral("libpinyin") << ni << keyNames({"alt+m"}) << enter;
+    QTest::newRow("pinyin, Make New Table clicked")
+        << QStringLiteral("libpinyin") << ni << QStringList{QStringLiteral("@cmdmakenew")} << enter;
+    // Anthy commits on Return. In a burst straight after the prompt takes the
+    // keyboard, IBus has been seen to hand that Return back unhandled: it then
+    // answers the prompt (with the syllable whole) and the second Return goes
+    // to the box. The Return that answers comes after a pause, as typed.
+    QTest::newRow("anthy, Alt+M") << QStringLiteral("anthy") << ka << keyNames({"alt+m"}) << keyNames({"~100", "Return"});
 }
 
 void InputMethodTest::composedAfterOpening()
@@ -77,12 +85,13 @@ void InputMethodTest::composedAfterOpening()
     QFETCH(QString, engine);
     QFETCH(QStringList, syllable);
     QFETCH(QStringList, opening);
+    QFETCH(QStringList, accept);
 
     QVERIFY2(useEngine(engine), qPrintable(engine));
     const QString composed = composedInBox(syllable);
     QVERIFY2(!composed.isEmpty() && composed.front().unicode() > 0x7f, qPrintable(composed));
 
-    QVERIFY(typeKeys(opening + syllable + keyNames({"Return"}), 0));
+    QVERIFY(typeKeys(opening + syllable + accept, 0));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
     (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 5000);
     QCOMPARE(description(), expected);
