@@ -286,7 +286,9 @@ private:
 // the focus, in a later turn of the event loop: a prompt they close must
 // have finished opening. They go as plain key events, past any input
 // method. Keys read after that, before the compositor gives the prompt the
-// keyboard, Qt still drops.
+// keyboard, Qt 6.4 still drops: it checks whether a modal window blocks
+// theirs before it makes any event of them, even the offer to the
+// shortcuts, and on Wayland no native event filter sees them either.
 class KeyForward : public QObject {
 public:
     KeyForward() : QObject(qApp) { qApp->installEventFilter(this); }

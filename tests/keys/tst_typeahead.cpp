@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -25,6 +26,7 @@ private slots:
     void typedAtOnce_data();
     void typedAtOnce();
     void keysAfterAnAdd();
+    void typedAsThePromptOpens();
 
 private:
     [[nodiscard]] bool send(const QStringList &args) const;
@@ -216,6 +218,41 @@ void TypeAheadTest::keysAfterAnAdd()
     const QString expected = QStringLiteral("CREATE TABLE EMP(ID");
     waitUntil([&] { return m_form->text()->contents().size() >= expected.size(); });
     QCOMPARE(m_form->text()->contents(), expected);
+}
+
+// Keys that arrive once the prompt is shown, before the window system has
+// given it the keyboard, go to the window it blocks: they are typed here the
+// moment the prompt is shown, before it can have the keyboard.
+void TypeAheadTest::typedAsThePromptOpens()
+{
+    // A prompt that never gets its Return is closed a while later.
+    struct TypeOnShow : QObject {
+        const TypeAheadTest *test;
+        bool typed = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (!typed && event->type() == QEvent::Show && w && w->isWindow() && w->isModal()) {
+                typed = true;
+                if (!test->send(keys({"E", "M", "P", "Return"})))
+                    qWarning("xdotool failed");
+                QTimer::singleShot(3000, w, &QWidget::close);
+            }
+            return false;
+        }
+    } typeOnShow;
+    typeOnShow.test = this;
+    qApp->installEventFilter(&typeOnShow);
+    m_form->text()->setFocus();
+    QTest::mouseClick(m_form->control<QPushButton>("cmdmakenew"), Qt::LeftButton);
+    qApp->removeEventFilter(&typeOnShow);
+    QVERIFY(typeOnShow.typed);
+    waitUntil([&] { return description() == QLatin1String("Adds this line to the statement: CREATE TABLE EMP("); });
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        QEXPECT_FAIL("", "Qt 6.4 drops a key at a window a modal prompt blocks before any event, filter or "
+                         "native filter sees it, and a Wayland client cannot take the keyboard itself", Continue);
+    QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE EMP("));
+    QCOMPARE(m_form->text()->contents(), QString());
 }
 
 QTEST_MAIN(TypeAheadTest)
