@@ -52,7 +52,9 @@ protected:
     // milliseconds after ~ is a pause; the rest are keys. They
     // are sent while the window runs, delay ms apart: 0 for keys typed back to
     // back, 40 as a user types, so that what composes is pending when the next
-    // key comes. Only for X11, where the window knows where it is on the screen.
+    // key comes; then a chord's modifier goes down that long before its key,
+    // as under a user's fingers. Clicks only on X11, where the window knows
+    // where it is on the screen.
     [[nodiscard]] bool typeKeys(const QStringList &keys, int delay) const
     {
         QStringList args;
@@ -66,6 +68,11 @@ protected:
                 args << QStringLiteral("mousemove") << QStringLiteral("0") << QStringLiteral("0");
                 args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
                      << QString::number(at.y()) << QStringLiteral("click") << QStringLiteral("1");
+            } else if (const qsizetype plus = key.lastIndexOf(u'+'); delay > 0 && plus > 0) {
+                const QString modifiers = key.left(plus);
+                args << QStringLiteral("keydown") << modifiers << QStringLiteral("sleep")
+                     << QString::number(delay / 1000.0) << QStringLiteral("key") << key.mid(plus + 1)
+                     << QStringLiteral("keyup") << modifiers << QStringLiteral("sleep") << QString::number(delay / 1000.0);
             } else {
                 args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(delay) << key;
             }
