@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "excerpt.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 Excerpt excerpt(const QString &text, qsizetype longest)
@@ -15,4 +16,13 @@ Excerpt excerpt(const QString &text, qsizetype longest)
     if (count <= longest)
         return {text, 0};
     return {text.left(cut), count - longest};
+}
+
+// Without a translation %n has no plural forms, so the English singular is its own text.
+QString leftOut(const Excerpt &excerpt)
+{
+    if (excerpt.left == 0)
+        return QString();
+    const char *text = excerpt.left == 1 ? "… and %n more character." : "… and %n more characters.";
+    return QCoreApplication::translate("Form1", text, nullptr, int(excerpt.left));
 }

@@ -13,3 +13,6 @@ struct Excerpt {
 
 // At most `longest` graphemes of `text`; the whole text when it is that short.
 Excerpt excerpt(const QString &text, qsizetype longest);
+
+// "… and 12 more characters." for what `excerpt` left out; empty when nothing was.
+QString leftOut(const Excerpt &excerpt);

@@ -89,9 +89,7 @@ void showPending(QWidget *button, const std::string &pending, bool boxEmpty)
     }
     const QString lead = tr("Adds this line to the statement:");
     const Excerpt shown = excerpt(QString::fromStdString(pending), longestShown);
-    QString rest;
-    if (shown.left > 0)
-        rest = tr("… and %n more characters.", int(shown.left));
+    const QString rest = leftOut(shown);
     button->setToolTip(inReadableWidth(QStringLiteral("<p style=\"white-space:pre-wrap\"><nobr>%1</nobr><br>%2%3</p>")
                                            .arg(lead, asHtml(shown.shown),
                                                 rest.isEmpty() ? QString() : QStringLiteral("<br>") + rest)));

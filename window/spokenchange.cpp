@@ -38,7 +38,7 @@ QString told(const QString &verb, const QString &text)
     const Excerpt head = excerpt(text, longestSpoken);
     QString said = asLines(head.shown);
     if (head.left > 0)
-        said += u' ' + tr("… and %n more characters.", int(head.left));
+        said += u' ' + leftOut(head);
     const int lines = int(asLines(text).count(u'\n')) + 1;
     if (lines == 1)
         return tr("%1: %2").arg(verb, said);

@@ -98,7 +98,7 @@ void AnnounceTest::spokenStep_data()
     QTest::newRow("typing over a selection") << QStringLiteral("A big B") << QStringLiteral("A small B") << false
                                              << QStringLiteral("Undo took out: big; put back: small");
     QTest::newRow("long") << QStringLiteral("A\n") + x200 + u'y' << QStringLiteral("A") << false
-                          << QStringLiteral("Undo took out: ") + x200 + QStringLiteral(" … and 1 more characters.");
+                          << QStringLiteral("Undo took out: ") + x200 + QStringLiteral(" … and 1 more character.");
     QTest::newRow("nothing to undo") << QStringLiteral("A") << QStringLiteral("A") << false
                                      << QStringLiteral("Nothing to undo");
     QTest::newRow("nothing to redo") << QString() << QString() << true << QStringLiteral("Nothing to redo");

@@ -167,6 +167,7 @@ void PendingTipTest::longPendingIsCut_data()
     QTest::newRow("emoji outside the BMP") << QString::fromUtf8("\U0001F600") << 600;
     QTest::newRow("letters with a combining accent") << QString::fromUtf8("e\u0301") << 700;
     QTest::newRow("a flag (two code points)") << QString::fromUtf8("\U0001F1E9\U0001F1EA") << 520;
+    QTest::newRow("one character left") << QStringLiteral("N") << 500 - 13;
 }
 
 // A pasted answer of megabytes is counted, not shown whole: cut between
@@ -181,8 +182,9 @@ void PendingTipTest::longPendingIsCut()
     // "CREATE TABLE " is 13 characters, and "(" follows the name.
     const QString shown = QStringLiteral("CREATE TABLE ") + unit.repeated(500 - 13);
     const int left = count - (500 - 13) + 1;
-    QCOMPARE(m_add->accessibleDescription(), QStringLiteral("Adds this line to the statement: ") + shown +
-                                                 QStringLiteral(" … and %1 more characters.").arg(left));
+    const QString rest = left == 1 ? QStringLiteral(" … and 1 more character.")
+                                   : QStringLiteral(" … and %1 more characters.").arg(left);
+    QCOMPARE(m_add->accessibleDescription(), QStringLiteral("Adds this line to the statement: ") + shown + rest);
     QVERIFY(m_add->toolTip().size() < 4000);
 }
 
