@@ -38,6 +38,15 @@ ibus list-engine >/dev/null 2>&1 || { echo "ibus-daemon did not start:"; cat "$X
 for engine in libpinyin anthy; do
     ibus list-engine | grep -q "^ *$engine - " || skip "IBus has no $engine engine"
 done
+# Each engine is a program of its own that IBus starts when first chosen:
+# started here, so that a slow machine has them ready before the first key.
+for engine in anthy libpinyin; do
+    ibus engine "$engine" || true # it may report a failure and switch all the same
+done
+for _ in $(seq 100); do
+    pgrep -f ibus-anthy/engine >/dev/null && pgrep -f ibus-engine-libpinyin >/dev/null && break
+    sleep 0.1
+done
 IBUS_ADDRESS=$(ibus address)
 export IBUS_ADDRESS
 QT_QPA_PLATFORM=xcb QT_IM_MODULE=ibus "$@" || { s=$?; cat "$XSESSION_DIR/ibus.log"; exit $s; }
