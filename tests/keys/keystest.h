@@ -4,10 +4,14 @@
 #include "formfixture.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <optional>
 
 // The window on a real display, driven by xdotool. A prompt left open by a
 // lost Enter would keep the test in its event loop: an open prompt is closed
@@ -30,6 +34,11 @@ protected slots:
         m_giveUp.start();
         m_form.emplace();
         QVERIFY2(m_form->shown(), "the window did not become active when it appeared");
+        // Out of the window: without a window manager the X server would otherwise
+        // give keys to the window under the pointer, whether it has the focus or not.
+        // (No --sync: xdotool would wait for a motion that never comes when the pointer is there already.)
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("1020"), QStringLiteral("630")}));
+        QVERIFY2(findOnScreen(), "the pointer never reached the window");
     }
     void cleanup()
     {
@@ -39,6 +48,54 @@ protected slots:
     }
 
 protected:
+    [[nodiscard]] static bool xdotool(const QStringList &args)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+    }
+
+    // Where a control's centre is on the X server's screen.
+    QPoint onScreen(const QString &control) const
+    {
+        auto *w = m_form->control(control.toLatin1().constData());
+        return m_origin + w->mapTo(m_form->form(), w->rect().center());
+    }
+
+    // A Wayland client does not know where it is on the screen: the pointer is
+    // moved to the output's centre, inside the centred window, and the window
+    // says where it saw it. Under Weston with no window manager on its X
+    // server, the pointer there also gives Weston the keyboard.
+    bool findOnScreen()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            m_origin = m_form->form()->mapToGlobal(QPoint());
+            return true;
+        }
+        struct Seen : QObject {
+            std::optional<QPoint> at;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::MouseMove)
+                    at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                return false;
+            }
+        } seen;
+        QWindow *window = m_form->form()->windowHandle();
+        window->installEventFilter(&seen);
+        // Each move is one motion; the one seen is the last one sent, unless it came later than the wait.
+        QPoint sent;
+        for (int i = 0; i < 5 && !seen.at; ++i) {
+            sent = QPoint(512 + 7 * i, 320);
+            if (!xdotool({QStringLiteral("mousemove"), QString::number(sent.x()), QString::number(sent.y())}))
+                break;
+            (void)QTest::qWaitFor([&] { return seen.at.has_value(); }, 3000);
+        }
+        window->removeEventFilter(&seen);
+        if (!seen.at)
+            return false;
+        m_origin = sent - *seen.at;
+        return true;
+    }
+
     static void closePrompt()
     {
         if (QWidget *modal = QApplication::activeModalWidget())
@@ -53,8 +110,7 @@ protected:
     // are sent while the window runs, delay ms apart: 0 for keys typed back to
     // back, 40 as a user types, so that what composes is pending when the next
     // key comes; then a chord's modifier goes down that long before its key,
-    // as under a user's fingers. Clicks only on X11, where the window knows
-    // where it is on the screen.
+    // as under a user's fingers.
     [[nodiscard]] bool typeKeys(const QStringList &keys, int delay) const
     {
         QStringList args;
@@ -62,8 +118,7 @@ protected:
             if (key.startsWith(u'~')) {
                 args << QStringLiteral("sleep") << QString::number(key.mid(1).toInt() / 1000.0);
             } else if (key.startsWith(u'@')) {
-                auto *w = m_form->control(key.mid(1).toLatin1().constData());
-                const QPoint at = w->mapToGlobal(w->rect().center());
+                const QPoint at = onScreen(key.mid(1));
                 // --sync waits for the pointer to move, so it starts somewhere else.
                 args << QStringLiteral("mousemove") << QStringLiteral("0") << QStringLiteral("0");
                 args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
@@ -93,4 +148,5 @@ protected:
     }
 
     QTimer m_giveUp;
+    QPoint m_origin; // where the window's top left corner is on the X server's screen
 };

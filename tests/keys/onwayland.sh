@@ -4,13 +4,24 @@
 # xdotool's keys and clicks on that server reach the program through the
 # compositor as they would from a keyboard and a mouse; its kiosk shell
 # centres the window on the output and gives it the keyboard.
+# With --layout "ARGS", setxkbmap ARGS sets the X server's layout first,
+# which Weston takes as it starts.
 # Skips (77) where no X server, weston or Qt's Wayland plugin is here, outside CI.
 set -euo pipefail
+layout=
+if [ "${1:-}" = --layout ]; then
+    layout=$2
+    shift 2
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 command -v weston >/dev/null || skip "weston is not installed"
 export XSESSION_WM=none
 start_xsession || skip "no X server here"
+if [ -n "$layout" ]; then
+    # shellcheck disable=SC2086 # the layout is setxkbmap's arguments
+    setxkbmap $layout
+fi
 socket=tabwright-keys
 weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --socket=$socket --idle-time=0 \
     --no-config --width=1024 --height=640 >"$XSESSION_DIR/weston.log" 2>&1 &

@@ -2,6 +2,7 @@
 // Dead keys and Compose on a real X server with other countries' layouts:
 // a pending accent never lands in the statement. Then an access key or
 // Ctrl+Z acts, and a prompt opened meanwhile starts without the accent.
+// Natively on Weston too, with the one layout Weston took as it started.
 #include "composer.h"
 #include "keystest.h"
 
@@ -19,6 +20,7 @@ private slots:
     void pendingAccentLeaksNowhere();
 
 private:
+    static bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
     [[nodiscard]] static bool run(const QString &program, const QStringList &args)
     {
         return QProcess::execute(program, args) == 0;
@@ -27,8 +29,8 @@ private:
 
 void CompositionTest::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb)");
+    if (QGuiApplication::platformName() != QLatin1String("xcb") && !onWayland())
+        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb) or Weston on one (onwayland.sh)");
     for (const char *tool : {"xdotool", "setxkbmap"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP("needs xdotool and setxkbmap");
@@ -37,7 +39,8 @@ void CompositionTest::initTestCase()
 
 void CompositionTest::cleanupTestCase()
 {
-    (void)run(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+    if (!onWayland())
+        (void)run(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
 }
 
 void CompositionTest::pendingAccentLeaksNowhere_data()
@@ -97,7 +100,10 @@ void CompositionTest::pendingAccentLeaksNowhere()
     QFETCH(QString, box);
     QFETCH(QString, pending);
 
-    QVERIFY(run(QStringLiteral("setxkbmap"), layout));
+    if (!onWayland())
+        QVERIFY(run(QStringLiteral("setxkbmap"), layout));
+    else if (!layout.contains(QStringLiteral("intl")))
+        QSKIP("Weston takes its layout from the X server as it starts: us intl in this run");
     if (!table.isEmpty()) {
         const Answers answers = {{QStringLiteral("Enter table name"), table}};
         QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
@@ -124,6 +130,14 @@ void CompositionTest::pendingAccentLeaksNowhere()
     (void)QTest::qWaitFor(
         [&] { return !QApplication::activeModalWidget() && text->contents() == box && description() == expected; },
         3000);
+    if (onWayland() && keys.join(QString()).contains(u'+')) {
+        QEXPECT_FAIL("", "on Wayland Qt composes each key as it reads it, before any event of it exists: a pending "
+                         "dead key takes the chord's modifier in silence and composes its letter, and no native "
+                         "filter sees the keys first to settle it",
+                     Abort);
+        QVERIFY2(text->contents() == box && description() == expected,
+                 qPrintable(text->contents() + QStringLiteral(" / ") + description()));
+    }
     QCOMPARE(text->contents(), box);
     QCOMPARE(description(), expected);
 }

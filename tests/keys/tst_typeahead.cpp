@@ -10,7 +10,6 @@
 #include "doubles.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -22,7 +21,6 @@ class TypeAheadTest : public KeysTest {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
     void typedAtOnce_data();
     void typedAtOnce();
     void keysAfterAnAdd();
@@ -31,9 +29,6 @@ private slots:
 private:
     [[nodiscard]] bool send(const QStringList &args) const;
     void waitUntil(const std::function<bool()> &done);
-    bool findOnScreen();
-
-    QPoint m_origin; // where the window's top left corner is on the X server
 };
 
 void TypeAheadTest::initTestCase()
@@ -43,53 +38,6 @@ void TypeAheadTest::initTestCase()
         QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb) or Weston on one (onwayland.sh)");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("needs xdotool");
-}
-
-void TypeAheadTest::init()
-{
-    KeysTest::init();
-    if (QTest::currentTestFailed())
-        return;
-    // Out of the window: without a window manager the X server would otherwise
-    // give keys to the window under the pointer, whether it has the focus or not.
-    // (No --sync: xdotool would wait for a motion that never comes when the pointer is there already.)
-    QVERIFY(send({QStringLiteral("mousemove"), QStringLiteral("1020"), QStringLiteral("630")}));
-    QVERIFY2(findOnScreen(), "the pointer never reached the window");
-}
-
-// A Wayland client does not know where it is on the screen: the pointer is
-// moved to the output's centre, inside the centred window, and the window
-// says where it saw it.
-bool TypeAheadTest::findOnScreen()
-{
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        m_origin = m_form->form()->mapToGlobal(QPoint());
-        return true;
-    }
-    struct Seen : QObject {
-        std::optional<QPoint> at;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::MouseMove)
-                at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            return false;
-        }
-    } seen;
-    QWindow *window = m_form->form()->windowHandle();
-    window->installEventFilter(&seen);
-    // Each move is one motion; the one seen is the last one sent, unless it came later than the wait.
-    QPoint sent;
-    for (int i = 0; i < 5 && !seen.at; ++i) {
-        sent = QPoint(512 + 7 * i, 320);
-        if (!send({QStringLiteral("mousemove"), QString::number(sent.x()), QString::number(sent.y())}))
-            break;
-        (void)QTest::qWaitFor([&] { return seen.at.has_value(); }, 3000);
-    }
-    window->removeEventFilter(&seen);
-    if (!seen.at)
-        return false;
-    m_origin = sent - *seen.at;
-    return true;
 }
 
 // xdotool sends everything to the X server before the program reads any of
@@ -102,8 +50,7 @@ bool TypeAheadTest::send(const QStringList &args) const
             sent << arg;
             continue;
         }
-        auto *w = m_form->control(arg.mid(1).toLatin1().constData());
-        const QPoint at = m_origin + w->mapTo(m_form->form(), w->rect().center());
+        const QPoint at = onScreen(arg.mid(1));
         sent << QString::number(at.x()) << QString::number(at.y());
     }
     return QProcess::execute(QStringLiteral("xdotool"), sent) == 0;
