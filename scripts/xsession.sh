@@ -3,7 +3,8 @@
 # started when the calling script exits; a script that sets its own EXIT trap
 # afterwards calls stop_xsession from it.
 # XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24);
-# XSESSION_WM=none makes start_xsession start no window manager.
+# XSESSION_WM=none makes start_xsession start no window manager; otherwise
+# XSESSION_WM_PID is the window manager's process, for tests that make it slow.
 
 XSESSION_PIDS=()
 
@@ -13,7 +14,13 @@ stop_xsession() {
     for ((i = ${#XSESSION_PIDS[@]} - 1; i >= 0; i--)); do
         kill "${XSESSION_PIDS[i]}" 2>/dev/null || true
     done
-    rm -rf "${XSESSION_DIR:-}"
+    # Programs they started may still write there as they exit (an input
+    # method engine saves its cache): the folder goes once they are done.
+    for i in $(seq 20); do
+        rm -rf "${XSESSION_DIR:-}" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    rm -rf "${XSESSION_DIR:-}" || true
 }
 
 # Starts a private X server alone: sets DISPLAY and XDG_RUNTIME_DIR (a fresh
@@ -43,6 +50,7 @@ start_xsession() {
     [ "${XSESSION_WM:-}" = none ] && return 0
     openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >/dev/null 2>&1 &
     XSESSION_PIDS+=($!)
+    export XSESSION_WM_PID=$!
     local i
     for i in $(seq 50); do
         xdotool search --class openbox >/dev/null 2>&1 && return 0
