@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -34,16 +33,23 @@ bool isPress(const KeyEvent &e)
 // them. So every key read is noted, and crossed off when it reaches a window.
 // When a prompt opens or closes, keys read before the one (or the click)
 // that opened or closed it have met their fate: an input method may have
-// taken some, and those stay taken. The keys read after it, or while a
-// prompt is up without the keyboard, that reach no window by the time a
-// window of ours next has the keyboard were dropped: they are sent again,
-// in order, to that window.
+// taken some, and those stay taken. The keys read after it that reach no
+// window by the time a window of ours next has the keyboard were dropped:
+// they are sent again, in order, to that window. Keys read while a prompt
+// is up without the keyboard never reach Qt: they wait, and follow them.
 class KeyHandOver : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeyHandOver(xcb_connection_t *connection) : QObject(qApp), m_connection(connection)
     {
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
+        // Qt takes a window's activation in a turn after the X server's focus event.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            if (!m_resendQueued) {
+                m_resendQueued = true;
+                QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
+            }
+        });
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -68,11 +74,16 @@ public:
                 releaseHeld();
             if (synthetic && m_inFlight > 0) {
                 --m_inFlight;
+                // Back while a prompt waits for the keyboard: it waits with the rest.
+                if (blocked()) {
+                    hold(key);
+                    return true;
+                }
             } else if (!synthetic && (holding() || m_inFlight > 0)) {
                 // Keys are about to be sent again, or are on their way back,
                 // or wait for a shortcut: this one, typed after them, goes after them.
                 if (holding())
-                    m_held.push_back(key);
+                    hold(key);
                 else
                     sendAgain(key, destination(key));
                 xcb_flush(m_connection);
@@ -80,7 +91,7 @@ public:
             }
             if (m_journal.size() == longestJournal)
                 m_journal.pop_front();
-            m_journal.push_back({key, ++m_read, blocked(), false});
+            m_journal.push_back({key, ++m_read, false, false});
             // An input method composes the keys Qt reads into whatever has the
             // focus as they are read, before the shortcut read with them can
             // open a prompt: what comes after an Alt or Ctrl chord waits until
@@ -115,8 +126,12 @@ protected:
         const QEvent::Type t = event->type();
         if (t == QEvent::Show || t == QEvent::Hide) {
             auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->isWindow() && widget->isModal())
+            if (widget && widget->isWindow() && widget->isModal()) {
                 settle();
+                // A prompt closed before it had the keyboard leaves what waited for it.
+                if (t == QEvent::Hide)
+                    QMetaObject::invokeMethod(this, [this] { if (!m_chord) releaseHeld(); }, Qt::QueuedConnection);
+            }
             return false;
         }
         if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) {
@@ -144,8 +159,11 @@ protected:
         }
         const bool press = t != QEvent::KeyRelease;
         for (auto it = m_journal.begin(); it != m_journal.end(); ++it) {
-            if (isPress(it->event) != press || it->event.detail != key->nativeScanCode() ||
-                it->event.time != key->timestamp())
+            // Keys reach windows in the order read: one read before the last
+            // that did was taken by an input method. (A key typed twice in
+            // the same millisecond is told apart this way.)
+            if (it->read < m_delivered || isPress(it->event) != press ||
+                it->event.detail != key->nativeScanCode() || it->event.time != key->timestamp())
                 continue;
             // Reaching a prompt already closed (typed after its Enter, read in
             // the same turn), it is kept for the window that gets the keyboard next.
@@ -170,7 +188,7 @@ private:
     struct Entry {
         KeyEvent event;
         quint64 read;     // the how-manieth key read
-        bool forPrompt;   // read before a prompt opened or closed, or while one is opening
+        bool forPrompt;   // read after what opened or closed a prompt
         bool beforeFocus; // read before a window was last given the keyboard
     };
 
@@ -205,6 +223,8 @@ private:
     void resendDropped()
     {
         m_resendQueued = false;
+        if (blocked())
+            return; // all wait for the prompt's activation
         QWindow *focus = QGuiApplication::focusWindow();
         QWindow *modal = QGuiApplication::modalWindow();
         // Otherwise kept for the window that gets the keyboard next.
@@ -225,7 +245,18 @@ private:
         xcb_flush(m_connection);
     }
 
-    bool holding() const { return m_resendQueued || m_chord; }
+    // A key read while a prompt is up without the keyboard waits too: an
+    // input method would compose it as read, for whatever has the focus, and
+    // Qt would then drop it all the same, or deliver it; so there is no
+    // telling whether to send it again.
+    bool holding() const { return m_resendQueued || m_chord || blocked(); }
+
+    void hold(const KeyEvent &key)
+    {
+        if (m_held.size() == longestJournal)
+            m_held.pop_front();
+        m_held.push_back(key);
+    }
 
     // After a chord is delivered, or given up on (a key that reaches no window
     // of ours), the keys held for it go to the window with the keyboard, unless
@@ -262,7 +293,7 @@ private:
     bool m_resendQueued = false;
     std::optional<std::pair<quint32, quint64>> m_chord; // key code and time of an Alt or Ctrl chord not delivered yet
     QElapsedTimer m_chordReadAt;
-    std::vector<KeyEvent> m_held; // typed after a focus change or a chord, before the keys before them are done
+    std::deque<KeyEvent> m_held; // typed after a focus change or a chord, or while a prompt waits for the keyboard
     int m_inFlight = 0;           // keys sent again that have not come back yet
     QElapsedTimer m_sentAt;
     xcb_connection_t *m_connection;

@@ -4,6 +4,7 @@
 #include "formfixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -11,7 +12,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <csignal>
+#include <functional>
 #include <optional>
+#include <utility>
 
 // The window on a real display, driven by xdotool. A prompt left open by a
 // lost Enter would keep the test in its event loop: an open prompt is closed
@@ -145,6 +149,47 @@ protected:
         for (const char *n : names)
             l << QLatin1String(n);
         return l;
+    }
+
+    // The moment between a prompt appearing and the window manager giving it
+    // the keyboard, held open: the window manager (XSESSION_WM_PID, from
+    // scripts/xsession.sh) is stopped while `opening` opens a prompt and `keys`
+    // are typed at the window it blocks, as if it were slow; then it goes on,
+    // and once the prompt has the keyboard, Return answers it. False when no
+    // prompt opened, or the window manager could not be stopped.
+    [[nodiscard]] bool typeWhileThePromptWaits(const QStringList &opening, const QStringList &keys)
+    {
+        const auto wm = pid_t(qEnvironmentVariableIntValue("XSESSION_WM_PID"));
+        if (wm <= 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return false;
+        // Runs in the prompt's own event loop, once it is shown.
+        struct OnPrompt : QObject {
+            std::function<void()> then;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (then && qobject_cast<QDialog *>(watched) && event->type() == QEvent::Show)
+                    QMetaObject::invokeMethod(this, std::exchange(then, {}), Qt::QueuedConnection);
+                return false;
+            }
+        } onPrompt;
+        bool typed = false;
+        bool answered = false;
+        onPrompt.then = [&] {
+            QWidget *prompt = QApplication::activeModalWidget();
+            typed = prompt && QGuiApplication::focusWindow() == m_form->form()->windowHandle() && typeKeys(keys, 0);
+            QTest::qWait(300); // what reaches the blocked window has met its fate
+            ::kill(wm, SIGCONT);
+            answered = typed &&
+                       QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == prompt->windowHandle(); }, 5000) &&
+                       typeKeys({QStringLiteral("Return")}, 40);
+        };
+        qApp->installEventFilter(&onPrompt);
+        if (::kill(wm, SIGSTOP) != 0)
+            return false;
+        (void)(typeKeys(opening, 0) && QTest::qWaitFor([&] { return answered; }, 10000));
+        ::kill(wm, SIGCONT); // whatever happened
+        qApp->removeEventFilter(&onPrompt);
+        return typed && answered;
     }
 
     QTimer m_giveUp;

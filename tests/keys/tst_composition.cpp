@@ -18,6 +18,8 @@ private slots:
     void cleanupTestCase();
     void pendingAccentLeaksNowhere_data();
     void pendingAccentLeaksNowhere();
+    void composedBeforeThePromptHasTheKeyboard_data();
+    void composedBeforeThePromptHasTheKeyboard();
 
 private:
     static bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -140,6 +142,45 @@ void CompositionTest::pendingAccentLeaksNowhere()
     }
     QCOMPARE(text->contents(), box);
     QCOMPARE(description(), expected);
+}
+
+// Typed in the moment before the prompt has the keyboard, at the window the
+// prompt blocks, where the box still has the focus.
+void CompositionTest::composedBeforeThePromptHasTheKeyboard_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QStringList>("opening");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("pending");
+
+    // (Not with a click: the stopped window manager would hold the click too.)
+
+    const QStringList intl{QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")};
+    const QStringList compose{QStringLiteral("us"), QStringLiteral("-option"), QStringLiteral("compose:ralt")};
+    const auto k = &keyNames;
+    QTest::newRow("us intl: Alt+M, an accented name")
+        << intl << k({"alt+m"}) << k({"dead_acute", "e", "M", "P"}) << QStringLiteral("CREATE TABLE \u00e9MP(");
+    QTest::newRow("Compose: Alt+M, a composed name")
+        << compose << k({"alt+m"}) << k({"Multi_key", "apostrophe", "e", "M", "P"}) << QStringLiteral("CREATE TABLE \u00e9MP(");
+}
+
+void CompositionTest::composedBeforeThePromptHasTheKeyboard()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QStringList, opening);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, pending);
+
+    if (onWayland() || qEnvironmentVariableIntValue("XSESSION_WM_PID") <= 0)
+        QSKIP("needs X11 and the window manager's process (XSESSION_WM_PID)");
+    QVERIFY(run(QStringLiteral("setxkbmap"), layout));
+    TranscriptBox *text = m_form->text();
+    text->setFocus();
+    QVERIFY(typeWhileThePromptWaits(opening, keys));
+    const QString expected = QStringLiteral("Adds this line to the statement: ") + pending;
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 3000);
+    QCOMPARE(description(), expected);
+    QCOMPARE(text->contents(), QString());
 }
 
 QTEST_MAIN(CompositionTest)

@@ -6,6 +6,7 @@
 #include "keystest.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -18,6 +19,8 @@ private slots:
     void initTestCase();
     void composedAfterOpening_data();
     void composedAfterOpening();
+    void composedBeforeThePromptHasTheKeyboard_data();
+    void composedBeforeThePromptHasTheKeyboard();
     void composingSettledFirst_data();
     void composingSettledFirst();
 
@@ -73,11 +76,8 @@ void InputMethodTest::composedAfterOpening_data()
     QTest::newRow("pinyin, Alt+M") << QStringLiteral("libpinyin") << ni << keyNames({"alt+m"}) << enter;
     QTest::newRow("pinyin, Make New Table clicked")
         << QStringLiteral("libpinyin") << ni << QStringList{QStringLiteral("@cmdmakenew")} << enter;
-    // Anthy commits on Return. In a burst straight after the prompt takes the
-    // keyboard, IBus has been seen to hand that Return back unhandled: it then
-    // answers the prompt (with the syllable whole) and the second Return goes
-    // to the box. The Return that answers comes after a pause, as typed.
-    QTest::newRow("anthy, Alt+M") << QStringLiteral("anthy") << ka << keyNames({"alt+m"}) << keyNames({"~100", "Return"});
+    // Anthy commits on Return; the second Return answers.
+    QTest::newRow("anthy, Alt+M") << QStringLiteral("anthy") << ka << keyNames({"alt+m"}) << enter;
 }
 
 void InputMethodTest::composedAfterOpening()
@@ -94,9 +94,39 @@ void InputMethodTest::composedAfterOpening()
     QVERIFY(typeKeys(opening + syllable + accept, 0));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
     (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 5000);
+    QTest::qWait(300); // nothing comes late
     QCOMPARE(description(), expected);
     QCOMPARE(text()->contents(), QString());
     QCOMPARE(preedit(), QString());
+}
+
+// Typed in the moment before the prompt has the keyboard: the keys reach
+// the window the prompt blocks, with the box's input context still current.
+void InputMethodTest::composedBeforeThePromptHasTheKeyboard_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("syllable");
+
+    QTest::newRow("pinyin") << QStringLiteral("libpinyin") << keyNames({"n", "i", "space"});
+    QTest::newRow("anthy") << QStringLiteral("anthy") << keyNames({"k", "a", "Return"});
+}
+
+void InputMethodTest::composedBeforeThePromptHasTheKeyboard()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, syllable);
+
+    if (qEnvironmentVariableIntValue("XSESSION_WM_PID") <= 0)
+        QSKIP("needs the window manager's process (XSESSION_WM_PID)");
+    QVERIFY2(useEngine(engine), qPrintable(engine));
+    const QString composed = composedInBox(syllable);
+    QVERIFY2(!composed.isEmpty() && composed.front().unicode() > 0x7f, qPrintable(composed));
+
+    QVERIFY(typeWhileThePromptWaits(keyNames({"alt+m"}), syllable));
+    const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 5000);
+    QCOMPARE(description(), expected);
+    QCOMPARE(text()->contents(), QString());
 }
 
 void InputMethodTest::composingSettledFirst_data()
@@ -122,8 +152,20 @@ void InputMethodTest::composingSettledFirst()
     QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
     text()->setFocus();
     QVERIFY(typeKeys(composing, 40));
-    (void)QTest::qWaitFor([&] { return !preedit().isEmpty(); }, 3000);
-    const QString standing = preedit();
+    // What stands once the input method has dealt with every key (pinyin
+    // shows a first guess after the first letter).
+    QString standing;
+    QElapsedTimer unchanged;
+    unchanged.start();
+    (void)QTest::qWaitFor(
+        [&] {
+            if (const QString now = preedit(); now != standing) {
+                standing = now;
+                unchanged.restart();
+            }
+            return !standing.isEmpty() && unchanged.hasExpired(300);
+        },
+        5000);
     QVERIFY2(!standing.isEmpty(), "the input method composed nothing");
 
     QVERIFY(typeKeys(operation, 40));
