@@ -44,12 +44,7 @@ public:
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
         // Qt takes a window's activation in a turn after the X server's focus event.
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-            if (!m_resendQueued) {
-                m_resendQueued = true;
-                QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
-            }
-        });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyHandOver::resendLater);
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -110,9 +105,7 @@ public:
             // What Qt has read so far it delivers before the focus change.
             for (Entry &e : m_journal)
                 e.beforeFocus = true;
-            if (!m_resendQueued)
-                QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
-            m_resendQueued = true;
+            resendLater();
             break;
         default:
             break;
@@ -217,6 +210,13 @@ private:
     {
         QWindow *modal = QGuiApplication::modalWindow();
         return modal && modal->isVisible() && QGuiApplication::focusWindow() != modal;
+    }
+
+    void resendLater()
+    {
+        if (!m_resendQueued)
+            QMetaObject::invokeMethod(this, &KeyHandOver::resendDropped, Qt::QueuedConnection);
+        m_resendQueued = true;
     }
 
     // Qt reads a sent key with the modifiers it carries, as they were when it was typed.

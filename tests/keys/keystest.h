@@ -4,7 +4,6 @@
 #include "formfixture.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -151,30 +150,53 @@ protected:
         return l;
     }
 
+    // Calls `then` once, as the first prompt is shown, from its Show event;
+    // for as long as it lives.
+    class OnPromptShown : public QObject {
+    public:
+        explicit OnPromptShown(std::function<void(QWidget *)> then) : m_then(std::move(then))
+        {
+            qApp->installEventFilter(this);
+        }
+        ~OnPromptShown() override { qApp->removeEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (m_then && event->type() == QEvent::Show && w && w->isWindow() && w->isModal())
+                std::exchange(m_then, {})(w);
+            return false;
+        }
+
+    private:
+        std::function<void(QWidget *)> m_then;
+    };
+
+    // The window manager's process on X11 (XSESSION_WM_PID, from
+    // scripts/xsession.sh), for typeWhileThePromptWaits; 0 where there is none.
+    static pid_t windowManager()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return 0;
+        return pid_t(qEnvironmentVariableIntValue("XSESSION_WM_PID"));
+    }
+
     // The moment between a prompt appearing and the window manager giving it
-    // the keyboard, held open: the window manager (XSESSION_WM_PID, from
-    // scripts/xsession.sh) is stopped while `opening` opens a prompt and `keys`
-    // are typed at the window it blocks, as if it were slow; then it goes on,
-    // and once the prompt has the keyboard, Return answers it. False when no
-    // prompt opened, or the window manager could not be stopped.
+    // the keyboard, held open: the window manager is stopped while `opening`
+    // opens a prompt and `keys` are typed at the window it blocks, as if it
+    // were slow; then it goes on, and once the prompt has the keyboard,
+    // Return answers it. False when no prompt opened, or there is no window
+    // manager to stop.
     [[nodiscard]] bool typeWhileThePromptWaits(const QStringList &opening, const QStringList &keys)
     {
-        const auto wm = pid_t(qEnvironmentVariableIntValue("XSESSION_WM_PID"));
-        if (wm <= 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
+        const pid_t wm = windowManager();
+        if (wm <= 0)
             return false;
-        // Runs in the prompt's own event loop, once it is shown.
-        struct OnPrompt : QObject {
-            std::function<void()> then;
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                if (then && qobject_cast<QDialog *>(watched) && event->type() == QEvent::Show)
-                    QMetaObject::invokeMethod(this, std::exchange(then, {}), Qt::QueuedConnection);
-                return false;
-            }
-        } onPrompt;
         bool typed = false;
         bool answered = false;
-        onPrompt.then = [&] {
+        // Runs in the prompt's own event loop.
+        const auto atThePrompt = [&] {
             QWidget *prompt = QApplication::activeModalWidget();
             typed = prompt && QGuiApplication::focusWindow() == m_form->form()->windowHandle() && typeKeys(keys, 0);
             QTest::qWait(300); // what reaches the blocked window has met its fate
@@ -183,12 +205,11 @@ protected:
                        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == prompt->windowHandle(); }, 5000) &&
                        typeKeys({QStringLiteral("Return")}, 40);
         };
-        qApp->installEventFilter(&onPrompt);
+        OnPromptShown onShow([&](QWidget *) { QMetaObject::invokeMethod(&onShow, atThePrompt, Qt::QueuedConnection); });
         if (::kill(wm, SIGSTOP) != 0)
             return false;
         (void)(typeKeys(opening, 0) && QTest::qWaitFor([&] { return answered; }, 10000));
         ::kill(wm, SIGCONT); // whatever happened
-        qApp->removeEventFilter(&onPrompt);
         return typed && answered;
     }
 

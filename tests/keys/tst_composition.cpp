@@ -171,7 +171,7 @@ void CompositionTest::composedBeforeThePromptHasTheKeyboard()
     QFETCH(QStringList, keys);
     QFETCH(QString, pending);
 
-    if (onWayland() || qEnvironmentVariableIntValue("XSESSION_WM_PID") <= 0)
+    if (windowManager() <= 0)
         QSKIP("needs X11 and the window manager's process (XSESSION_WM_PID)");
     QVERIFY(run(QStringLiteral("setxkbmap"), layout));
     TranscriptBox *text = m_form->text();

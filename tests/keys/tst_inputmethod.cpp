@@ -116,7 +116,7 @@ void InputMethodTest::composedBeforeThePromptHasTheKeyboard()
     QFETCH(QString, engine);
     QFETCH(QStringList, syllable);
 
-    if (qEnvironmentVariableIntValue("XSESSION_WM_PID") <= 0)
+    if (windowManager() <= 0)
         QSKIP("needs the window manager's process (XSESSION_WM_PID)");
     QVERIFY2(useEngine(engine), qPrintable(engine));
     const QString composed = composedInBox(syllable);

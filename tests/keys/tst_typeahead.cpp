@@ -172,28 +172,19 @@ void TypeAheadTest::keysAfterAnAdd()
 // moment the prompt is shown, before it can have the keyboard.
 void TypeAheadTest::typedAsThePromptOpens()
 {
-    // A prompt that never gets its Return is closed a while later.
-    struct TypeOnShow : QObject {
-        const TypeAheadTest *test;
-        bool typed = false;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            auto *w = qobject_cast<QWidget *>(watched);
-            if (!typed && event->type() == QEvent::Show && w && w->isWindow() && w->isModal()) {
-                typed = true;
-                if (!test->send(keys({"E", "M", "P", "Return"})))
-                    qWarning("xdotool failed");
-                QTimer::singleShot(3000, w, &QWidget::close);
-            }
-            return false;
-        }
-    } typeOnShow;
-    typeOnShow.test = this;
-    qApp->installEventFilter(&typeOnShow);
-    m_form->text()->setFocus();
-    QTest::mouseClick(m_form->control<QPushButton>("cmdmakenew"), Qt::LeftButton);
-    qApp->removeEventFilter(&typeOnShow);
-    QVERIFY(typeOnShow.typed);
+    bool typed = false;
+    {
+        OnPromptShown typeOnShow([&](QWidget *prompt) {
+            typed = true;
+            if (!send(keys({"E", "M", "P", "Return"})))
+                qWarning("xdotool failed");
+            // A prompt that never gets its Return is closed a while later.
+            QTimer::singleShot(3000, prompt, &QWidget::close);
+        });
+        m_form->text()->setFocus();
+        QTest::mouseClick(m_form->control<QPushButton>("cmdmakenew"), Qt::LeftButton);
+    }
+    QVERIFY(typed);
     waitUntil([&] { return description() == QLatin1String("Adds this line to the statement: CREATE TABLE EMP("); });
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         QEXPECT_FAIL("", "Qt 6.4 drops a key at a window a modal prompt blocks before any event, filter or "
