@@ -35,6 +35,13 @@ SETTLED = 0.3
 failures = []
 
 
+class OrcaFellBehind(Exception):
+    """Orca, behind on a prompt's events, took a caret report from the entry
+    (focused by the time Orca read the report) as the focus itself: it moves
+    its focus there without a word, and the focus change that follows, its
+    cue to announce the prompt, is then no change. Its log shows it."""
+
+
 def check(ok, what):
     print(('ok   ' if ok else 'FAIL ') + what, flush=True)
     if not ok:
@@ -165,6 +172,9 @@ class Session:
             # Keys go to the prompt once it is the active window, which Orca says.
             if not self.expect(f'the prompt is heard with its message "{question}"',
                                said(f'Tabwright dialog {question}')):
+                silent = f'Changing locusOfFocus from None to [text | {question}]. Notify: False'
+                if any(line.endswith(silent) for line in self.log.lines):
+                    raise OrcaFellBehind(question)
                 return
             self.type(answer)
             self.keys('Return')
@@ -262,10 +272,9 @@ def stop(process):
         process.wait()
 
 
-def main():
-    if other_orca():
-        skip('another Orca runs for this user')
-    log = Log('orca-session.log')
+def attempt(log_path):
+    """One whole session with its own bus, Orca and program; returns its log."""
+    log = Log(log_path)
     started = []
     with tempfile.TemporaryDirectory() as prefs:
         try:
@@ -290,6 +299,25 @@ def main():
             # Newest first: the program, Orca, then the bus they talk over.
             for process in reversed(started):
                 stop(process)
+    return log
+
+
+def main():
+    if other_orca():
+        skip('another Orca runs for this user')
+    try:
+        log = attempt('orca-session.log')
+    except OrcaFellBehind as behind:
+        # Orca's race, not the program's; a second session must pass whole.
+        print(f'Orca fell behind at the prompt "{behind}" and passed over it in silence '
+              '(its log: orca-session-behind.log); once more from the start', flush=True)
+        os.replace('orca-session.log', 'orca-session-behind.log')
+        failures.clear()
+        try:
+            log = attempt('orca-session.log')
+        except OrcaFellBehind as again:
+            check(False, f'Orca passed over the prompt "{again}" in silence twice')
+            log = Log(os.devnull)
     print('what Orca said, key echo left out (all of it in orca-session.log):')
     for text in log.words():
         print('   ', text.replace('\n', '\n    '))
