@@ -302,22 +302,27 @@ def attempt(log_path):
     return log
 
 
+# Orca falls behind often enough on two busy cores that one more session may not do.
+SESSIONS = 4
+
+
 def main():
     if other_orca():
         skip('another Orca runs for this user')
-    try:
-        log = attempt('orca-session.log')
-    except OrcaFellBehind as behind:
-        # Orca's race, not the program's; a second session must pass whole.
-        print(f'Orca fell behind at the prompt "{behind}" and passed over it in silence '
-              '(its log: orca-session-behind.log); once more from the start', flush=True)
-        os.replace('orca-session.log', 'orca-session-behind.log')
+    for number in range(1, SESSIONS + 1):
         failures.clear()
         try:
             log = attempt('orca-session.log')
-        except OrcaFellBehind as again:
-            check(False, f'Orca passed over the prompt "{again}" in silence twice')
-            log = Log(os.devnull)
+            break
+        except OrcaFellBehind as behind:
+            # Orca's race, not the program's: the next session must pass whole.
+            kept = f'orca-session-behind-{number}.log'
+            os.replace('orca-session.log', kept)
+            print(f'Orca fell behind at the prompt "{behind}" and passed over it in silence '
+                  f'(its log: {kept}); session {number} of {SESSIONS} set aside', flush=True)
+    else:
+        check(False, f'Orca fell behind in all {SESSIONS} sessions')
+        log = Log(os.devnull)
     print('what Orca said, key echo left out (all of it in orca-session.log):')
     for text in log.words():
         print('   ', text.replace('\n', '\n    '))
