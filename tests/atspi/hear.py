@@ -309,6 +309,7 @@ SESSIONS = 4
 def main():
     if other_orca():
         skip('another Orca runs for this user')
+    log = None
     for number in range(1, SESSIONS + 1):
         failures.clear()
         try:
@@ -322,10 +323,10 @@ def main():
                   f'(its log: {kept}); session {number} of {SESSIONS} set aside', flush=True)
     else:
         check(False, f'Orca fell behind in all {SESSIONS} sessions')
-        log = Log(os.devnull)
-    print('what Orca said, key echo left out (all of it in orca-session.log):')
-    for text in log.words():
-        print('   ', text.replace('\n', '\n    '))
+    if log:
+        print('what Orca said, key echo left out (all of it in orca-session.log):')
+        for text in log.words():
+            print('   ', text.replace('\n', '\n    '))
     print(f'{len(failures)} failed')
     return 1 if failures else 0
 
