@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,12 +13,16 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace {
+
+// QT_LOGGING_RULES="tabwright.keys.debug=true" traces the journal, key by key.
+Q_LOGGING_CATEGORY(lcKeys, "tabwright.keys", QtWarningMsg)
 
 // Key presses and releases share one layout.
 using KeyEvent = xcb_key_press_event_t;
@@ -39,7 +44,8 @@ bool isPress(const KeyEvent &e)
 // is up without the keyboard never reach Qt: they wait, and follow them.
 class KeyHandOver : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit KeyHandOver(xcb_connection_t *connection) : QObject(qApp), m_connection(connection)
+    explicit KeyHandOver(xcb_connection_t *connection)
+        : QObject(qApp), m_connection(connection), m_activeWindow(internAtom(connection, "_NET_ACTIVE_WINDOW"))
     {
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
@@ -63,20 +69,26 @@ public:
             // Sent keys carry no mark of ours (X gives them only the synthetic
             // bit, which any client's xdotool --window sets too), so they are
             // counted back; one slower than inFlightMilliseconds counts as lost.
-            if (m_inFlight > 0 && m_sentAt.hasExpired(inFlightMilliseconds))
+            qCDebug(lcKeys) << "read" << (isPress(key) ? "press" : "release") << key.detail << key.time
+                            << (synthetic ? "sent again" : "typed") << "in flight" << m_inFlight;
+            if (m_inFlight > 0 && m_sentAt.hasExpired(inFlightMilliseconds)) {
+                qCDebug(lcKeys) << "  the" << m_inFlight << "in flight count as lost";
                 m_inFlight = 0;
+            }
             if (m_chord && m_chordReadAt.hasExpired(inFlightMilliseconds))
                 releaseHeld();
             if (synthetic && m_inFlight > 0) {
                 --m_inFlight;
                 // Back while a prompt waits for the keyboard: it waits with the rest.
                 if (blocked()) {
+                    qCDebug(lcKeys) << "  held";
                     hold(key);
                     return true;
                 }
             } else if (!synthetic && (holding() || m_inFlight > 0)) {
                 // Keys are about to be sent again, or are on their way back,
                 // or wait for a shortcut: this one, typed after them, goes after them.
+                qCDebug(lcKeys) << (holding() ? "  held" : "  sent after the others");
                 if (holding())
                     hold(key);
                 else
@@ -87,6 +99,7 @@ public:
             if (m_journal.size() == longestJournal)
                 m_journal.pop_front();
             m_journal.push_back({key, ++m_read, false, false});
+            qCDebug(lcKeys) << "  noted as" << m_read;
             // An input method composes the keys Qt reads into whatever has the
             // focus as they are read, before the shortcut read with them can
             // open a prompt: what comes after an Alt or Ctrl chord waits until
@@ -102,10 +115,19 @@ public:
             break;
         }
         case XCB_FOCUS_IN:
-            // What Qt has read so far it delivers before the focus change.
-            for (Entry &e : m_journal)
-                e.beforeFocus = true;
-            resendLater();
+            qCDebug(lcKeys) << "focus in" << reinterpret_cast<xcb_focus_in_event_t *>(event)->event;
+            focusComing();
+            break;
+        case XCB_CLIENT_MESSAGE:
+            // Qt takes a _NET_ACTIVE_WINDOW message to one of its windows as that
+            // window's activation, as it takes the focus event. Its own request to
+            // the window manager comes back to it so, and on a busy machine in an
+            // earlier read than the focus event that follows.
+            if (m_activeWindow != XCB_ATOM_NONE &&
+                reinterpret_cast<xcb_client_message_event_t *>(event)->type == m_activeWindow) {
+                qCDebug(lcKeys) << "activation of" << reinterpret_cast<xcb_client_message_event_t *>(event)->window;
+                focusComing();
+            }
             break;
         default:
             break;
@@ -120,6 +142,8 @@ protected:
         if (t == QEvent::Show || t == QEvent::Hide) {
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && widget->isWindow() && widget->isModal()) {
+                qCDebug(lcKeys) << (t == QEvent::Show ? "prompt shown" : "prompt hidden") << "delivered" << m_delivered
+                                << "last input" << m_lastInput;
                 settle();
                 // A prompt closed before it had the keyboard leaves what waited for it.
                 if (t == QEvent::Hide)
@@ -160,8 +184,10 @@ protected:
                 continue;
             // Reaching a prompt already closed (typed after its Enter, read in
             // the same turn), it is kept for the window that gets the keyboard next.
-            if (!window->isVisible())
+            if (!window->isVisible()) {
+                qCDebug(lcKeys) << "kept from a closed prompt:" << it->read;
                 return true;
+            }
             if (t == QEvent::ShortcutOverride)
                 m_offered = std::pair(key->nativeScanCode(), key->timestamp());
             if (m_chord == std::pair(key->nativeScanCode(), key->timestamp())) {
@@ -169,6 +195,7 @@ protected:
                 QMetaObject::invokeMethod(
                     this, [this, chord = m_chord] { if (m_chord == chord) releaseHeld(); }, Qt::QueuedConnection);
             }
+            qCDebug(lcKeys) << "reached" << window << t << it->read;
             m_delivered = it->read;
             m_lastInput = key->timestamp();
             m_journal.erase(it);
@@ -178,6 +205,23 @@ protected:
     }
 
 private:
+    static xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+    {
+        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, quint16(qstrlen(name)), name);
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    // What Qt has read so far it delivers before the focus change.
+    void focusComing()
+    {
+        for (Entry &e : m_journal)
+            e.beforeFocus = true;
+        resendLater();
+    }
+
     struct Entry {
         KeyEvent event;
         quint64 read;     // the how-manieth key read
@@ -203,6 +247,7 @@ private:
             m_journal.pop_front();
         for (Entry &e : m_journal)
             e.forPrompt = true;
+        qCDebug(lcKeys) << "  settled;" << m_journal.size() << "for the prompt";
     }
 
     // A prompt is up and does not have the keyboard yet.
@@ -223,6 +268,8 @@ private:
     void resendDropped()
     {
         m_resendQueued = false;
+        qCDebug(lcKeys) << "resend to" << QGuiApplication::focusWindow() << "blocked" << blocked() << "journal"
+                        << m_journal.size() << "held" << m_held.size();
         if (blocked())
             return; // all wait for the prompt's activation
         QWindow *focus = QGuiApplication::focusWindow();
@@ -231,9 +278,11 @@ private:
         if (focus && (!modal || focus == modal)) {
             while (!m_journal.empty() && m_journal.front().beforeFocus) {
                 if (!m_journal.front().forPrompt) {
+                    qCDebug(lcKeys) << "  taken by an input method:" << m_journal.front().read;
                     m_journal.pop_front(); // typed with no prompt coming or going: an input method took it
                     continue;
                 }
+                qCDebug(lcKeys) << "  sent again:" << m_journal.front().read;
                 sendAgain(m_journal.front().event, xcb_window_t(focus->winId()));
                 m_journal.pop_front();
             }
@@ -263,6 +312,7 @@ private:
     // a prompt is still to get the keyboard: then they go with the dropped ones.
     void releaseHeld()
     {
+        qCDebug(lcKeys) << "release" << m_held.size() << "held";
         m_chord.reset();
         if (m_resendQueued || blocked())
             return;
@@ -297,6 +347,7 @@ private:
     int m_inFlight = 0;           // keys sent again that have not come back yet
     QElapsedTimer m_sentAt;
     xcb_connection_t *m_connection;
+    xcb_atom_t m_activeWindow; // _NET_ACTIVE_WINDOW
     std::deque<Entry> m_journal;
     quint64 m_read = 0;
     quint64 m_delivered = 0;

@@ -15,6 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <optional>
 
 class TypeAheadTest : public KeysTest {
@@ -25,6 +29,7 @@ private slots:
     void typedAtOnce();
     void keysAfterAnAdd();
     void typedAsThePromptOpens();
+    void activatedBeforeItsFocusEvent();
 
 private:
     [[nodiscard]] bool send(const QStringList &args) const;
@@ -189,6 +194,71 @@ void TypeAheadTest::typedAsThePromptOpens()
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         QEXPECT_FAIL("", "Qt 6.4 drops a key at a window a modal prompt blocks before any event, filter or "
                          "native filter sees it, and a Wayland client cannot take the keyboard itself", Continue);
+    QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE EMP("));
+    QCOMPARE(m_form->text()->contents(), QString());
+}
+
+// Qt activates a window on a _NET_ACTIVE_WINDOW message to it as it does on
+// the X server's focus event. Its own such request to the window manager
+// comes back to it that way, and on a busy machine ahead of the focus event.
+static bool sendActivation(QWindow *to)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    static const char name[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(to->winId());
+    message.type = atom->atom;
+    message.data.data32[0] = 1; // from an application
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    free(atom);
+    xcb_send_event(connection, false, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    return xcb_flush(connection) > 0;
+}
+
+// Keys typed with the press that opens a prompt reach the window it blocks,
+// and wait there for the prompt to have the keyboard: they go to it as soon
+// as Qt makes it the active window, whichever message tells Qt so first.
+// Here the window manager is held back, so that its focus event comes only
+// after the prompt had its keys, or after the wait.
+void TypeAheadTest::activatedBeforeItsFocusEvent()
+{
+    const pid_t wm = windowManager();
+    if (wm <= 0)
+        QSKIP("needs a window manager to hold back (X11)");
+    bool activated = false;
+    bool answered = false;
+    OnPromptShown onShow([&](QWidget *prompt) {
+        QMetaObject::invokeMethod(
+            prompt,
+            [&, prompt] {
+                QWindow *window = prompt->windowHandle();
+                activated = sendActivation(window) &&
+                            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5000);
+                answered = activated && QTest::qWaitFor([&] { return !prompt->isVisible(); }, 3000);
+                ::kill(wm, SIGCONT);
+            },
+            Qt::QueuedConnection);
+    });
+    // Space on the focused button: a click would wait for the window manager,
+    // which takes the pointer for a moment on every click.
+    m_form->control("cmdmakenew")->setFocus();
+    QVERIFY(::kill(wm, SIGSTOP) == 0);
+    const bool sent = send(keys({"space"}) + typed("EMP"));
+    waitUntil([&] { return activated; });
+    ::kill(wm, SIGCONT); // whatever happened
+    QVERIFY(sent);
+    QVERIFY2(activated, "the prompt never became the active window");
+    QVERIFY2(answered, "the keys typed with the press waited for the window manager's focus event");
+    waitUntil([&] { return !description().isEmpty(); });
     QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE EMP("));
     QCOMPARE(m_form->text()->contents(), QString());
 }
