@@ -11,7 +11,9 @@ XSESSION_PIDS=()
 stop_xsession() {
     local i
     # Newest first, so that clients go before the X server they talk to.
+    # A window manager a test stopped (SIGSTOP) and could not resume takes SIGTERM only once resumed.
     for ((i = ${#XSESSION_PIDS[@]} - 1; i >= 0; i--)); do
+        kill -CONT "${XSESSION_PIDS[i]}" 2>/dev/null || true
         kill "${XSESSION_PIDS[i]}" 2>/dev/null || true
     done
     # Programs they started may still write there as they exit (an input

@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -49,7 +50,7 @@ public:
     {
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
-        // Qt takes a window's activation in a turn after the X server's focus event.
+        // Qt takes a window's activation in a turn after the event that tells it.
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyHandOver::resendLater);
     }
 
@@ -118,17 +119,18 @@ public:
             qCDebug(lcKeys) << "focus in" << reinterpret_cast<xcb_focus_in_event_t *>(event)->event;
             focusComing();
             break;
-        case XCB_CLIENT_MESSAGE:
-            // Qt takes a _NET_ACTIVE_WINDOW message to one of its windows as that
-            // window's activation, as it takes the focus event. Its own request to
-            // the window manager comes back to it so, and on a busy machine in an
-            // earlier read than the focus event that follows.
-            if (m_activeWindow != XCB_ATOM_NONE &&
-                reinterpret_cast<xcb_client_message_event_t *>(event)->type == m_activeWindow) {
-                qCDebug(lcKeys) << "activation of" << reinterpret_cast<xcb_client_message_event_t *>(event)->window;
+        case XCB_CLIENT_MESSAGE: {
+            // Qt 6.4's xcb plugin takes a _NET_ACTIVE_WINDOW message to one of its
+            // windows as that window's activation, as it takes the focus event.
+            // Its own request to the window manager comes back to it so, and on a
+            // busy machine in an earlier read than the focus event that follows.
+            const auto &m = *reinterpret_cast<xcb_client_message_event_t *>(event);
+            if (m.format == 32 && m_activeWindow != XCB_ATOM_NONE && m.type == m_activeWindow && isOurs(m.window)) {
+                qCDebug(lcKeys) << "activation of" << m.window;
                 focusComing();
             }
             break;
+        }
         default:
             break;
         }
@@ -214,6 +216,13 @@ private:
         return atom;
     }
 
+    static bool isOurs(xcb_window_t id)
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [id](QWindow *w) { return w->handle() && xcb_window_t(w->winId()) == id; });
+    }
+
     // What Qt has read so far it delivers before the focus change.
     void focusComing()
     {
@@ -226,7 +235,7 @@ private:
         KeyEvent event;
         quint64 read;     // the how-manieth key read
         bool forPrompt;   // read after what opened or closed a prompt
-        bool beforeFocus; // read before a window was last given the keyboard
+        bool beforeFocus; // read before a window was last given the keyboard (a focus event, or Qt's activation message)
     };
 
     // Prompts block every other window of the program.

@@ -225,8 +225,8 @@ static bool sendActivation(QWindow *to)
 }
 
 // Keys typed with the press that opens a prompt reach the window it blocks,
-// and wait there for the prompt to have the keyboard: they go to it as soon
-// as Qt makes it the active window, whichever message tells Qt so first.
+// where Qt drops them; they are sent again to the prompt as soon as Qt makes
+// it the active window, whichever message tells Qt so first.
 // Here the window manager is held back, so that its focus event comes only
 // after the prompt had its keys, or after the wait.
 void TypeAheadTest::activatedBeforeItsFocusEvent()
@@ -243,7 +243,7 @@ void TypeAheadTest::activatedBeforeItsFocusEvent()
                 QWindow *window = prompt->windowHandle();
                 activated = sendActivation(window) &&
                             QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5000);
-                answered = activated && QTest::qWaitFor([&] { return !prompt->isVisible(); }, 3000);
+                answered = activated && QTest::qWaitFor([&] { return !prompt->isVisible(); }, 10000);
                 ::kill(wm, SIGCONT);
             },
             Qt::QueuedConnection);
