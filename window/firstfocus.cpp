@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "firstfocus.h"
+#include "xatom.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,7 +8,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -15,15 +16,12 @@ namespace {
 // A window manager that follows the desktop conventions names its check window on the root.
 bool windowManagerRuns(xcb_connection_t *connection)
 {
-    static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
-    const xcb_intern_atom_cookie_t atomCookie = xcb_intern_atom(connection, true, std::strlen(name), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, atomCookie, nullptr), &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE)
+    const xcb_atom_t atom = internAtom(connection, "_NET_SUPPORTING_WM_CHECK", true);
+    if (atom == XCB_ATOM_NONE)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1);
+        xcb_get_property(connection, false, root, atom, XCB_ATOM_WINDOW, 0, 1);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection, cookie, nullptr), &std::free);
     return reply && xcb_get_property_value_length(reply.get()) > 0;

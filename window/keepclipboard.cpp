@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "keepclipboard.h"
+#include "xatom.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,14 +33,12 @@ constexpr auto handOverTime = std::chrono::seconds(5);
 
 xcb_window_t owner(xcb_connection_t *c, const char *selection)
 {
-    xcb_intern_atom_reply_t *a =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(selection)), selection), nullptr);
-    if (!a)
+    const xcb_atom_t a = internAtom(c, selection);
+    if (a == XCB_ATOM_NONE)
         return XCB_NONE;
-    xcb_get_selection_owner_reply_t *o = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a->atom), nullptr);
+    xcb_get_selection_owner_reply_t *o = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a), nullptr);
     const xcb_window_t w = o ? o->owner : XCB_NONE;
     std::free(o);
-    std::free(a);
     return w;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "keyhandover.h"
+#include "xatom.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -207,15 +207,6 @@ protected:
     }
 
 private:
-    static xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-    {
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, quint16(qstrlen(name)), name);
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }
-
     static bool isOurs(xcb_window_t id)
     {
         const QWindowList windows = QGuiApplication::topLevelWindows();

@@ -8,6 +8,7 @@
 #include "composer.h"
 #include "keystest.h"
 #include "doubles.h"
+#include "xatom.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -18,7 +19,6 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <optional>
 
 class TypeAheadTest : public KeysTest {
@@ -207,19 +207,16 @@ static bool sendActivation(QWindow *to)
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return false;
-    static const char name[] = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
-    if (!atom)
+    const xcb_atom_t activeWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
+    if (activeWindow == XCB_ATOM_NONE)
         return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(to->winId());
-    message.type = atom->atom;
+    message.type = activeWindow;
     message.data.data32[0] = 1; // from an application
     message.data.data32[1] = XCB_CURRENT_TIME;
-    free(atom);
     xcb_send_event(connection, false, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
     return xcb_flush(connection) > 0;
 }
