@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
+#include "desktop.h"
 #include "form1.h"
-#include "keepclipboard.h"
-#include "platform.h"
 #include "translations.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    if (const int status = preparePlatform(argc, argv))
+    if (const int status = Desktop::prepare(argc, argv))
         return status;
-    // The whole constructor runs under preparePlatform()'s 15 second alarm, not only the platform's connection.
+    // The whole constructor runs under the alarm Desktop::prepare() set, not only the platform's connection.
     QApplication app(argc, argv);
-    platformStarted();
+    Desktop::started();
     QApplication::setApplicationName(QStringLiteral("tabwright"));
     QApplication::setDesktopFileName(QStringLiteral("tabwright"));
     useToolkitLanguage();
-    keepClipboardAfterQuit();
 
     Form1 window;
     QApplication::setWindowIcon(window.windowIcon());

@@ -9,7 +9,9 @@
 // It reads "<length>\n" and then that many bytes of UTF-8 from standard
 // input, takes the CLIPBOARD over from WINDOW (only if WINDOW still owns it),
 // and writes "1" to standard output once it owns it, or "0" when it gave up.
+#include "handover.h"
 #include "latin1.h"
+#include "xhelpers.h"
 
 #include <xcb/xcb.h>
 
@@ -37,8 +39,6 @@ constexpr auto stalledAfter = std::chrono::seconds(5);
 constexpr std::size_t mostTransfers = 16;
 // No statement is this long; a longer announcement is not believed.
 constexpr std::size_t longestText = std::size_t(1) << 31;
-// How long Tabwright may take to hand the text over.
-constexpr int handOverMilliseconds = 10000;
 
 xcb_connection_t *c;
 xcb_window_t window;
@@ -75,24 +75,6 @@ struct Transfer {
 };
 std::vector<Transfer> transfers;
 
-xcb_atom_t intern(const char *name)
-{
-    xcb_intern_atom_reply_t *r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_NONE;
-    std::free(r);
-    return a;
-}
-
-xcb_window_t owner(xcb_atom_t selection)
-{
-    xcb_get_selection_owner_reply_t *r =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const xcb_window_t w = r ? r->owner : XCB_NONE;
-    std::free(r);
-    return w;
-}
-
 // Reads exactly size bytes, waiting at most until the deadline.
 bool readAll(int fd, char *to, std::size_t size, Clock::time_point deadline)
 {
@@ -114,7 +96,8 @@ bool readAll(int fd, char *to, std::size_t size, Clock::time_point deadline)
 
 bool readText()
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(handOverMilliseconds);
+    // Tabwright gives up sooner than this, so the keeper never leaves it writing.
+    const auto deadline = Clock::now() + handover::keeperWaits;
     std::size_t size = 0;
     for (char digit = 0;;) {
         if (!readAll(STDIN_FILENO, &digit, 1, deadline))
@@ -370,11 +353,11 @@ bool takeOver(xcb_window_t from)
     if (owned == XCB_CURRENT_TIME)
         return false;
     xcb_grab_server(c);
-    const bool still = owner(atoms.clipboard) == from;
+    const bool still = selectionOwner(c, atoms.clipboard) == from;
     if (still)
         xcb_set_selection_owner(c, window, atoms.clipboard, owned);
     xcb_ungrab_server(c);
-    return still && owner(atoms.clipboard) == window;
+    return still && selectionOwner(c, atoms.clipboard) == window;
 }
 
 void tell(bool holding)
@@ -445,9 +428,10 @@ int main(int argc, char *argv[])
     for (; screenNumber > 0 && screens.rem > 1; --screenNumber)
         xcb_screen_next(&screens);
 
-    atoms = {intern("CLIPBOARD"), intern("TARGETS"),    intern("MULTIPLE"), intern("TIMESTAMP"),
-             intern("SAVE_TARGETS"), intern("INCR"),     intern("NULL"),
-             intern("UTF8_STRING"), intern("text/plain"), intern("TEXT"),     intern("_NET_WM_PID")};
+    atoms = {internAtom(c, "CLIPBOARD"),  internAtom(c, "TARGETS"),    internAtom(c, "MULTIPLE"),
+             internAtom(c, "TIMESTAMP"),  internAtom(c, "SAVE_TARGETS"), internAtom(c, "INCR"),
+             internAtom(c, "NULL"),       internAtom(c, "UTF8_STRING"),  internAtom(c, "text/plain"),
+             internAtom(c, "TEXT"),       internAtom(c, "_NET_WM_PID")};
     offers = {{atoms.textPlain, Encoding::Utf8},
               {atoms.utf8String, Encoding::Utf8},
               {XCB_ATOM_STRING, Encoding::Latin1},

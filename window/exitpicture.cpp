@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "exitpicture.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
-ExitPicture::ExitPicture(QWidget *parent) : QWidget(parent)
+ExitPicture::ExitPicture(QWidget *parent) : QAbstractButton(parent)
 {
     setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -22,19 +22,4 @@ void ExitPicture::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QPoint(0, 0), m_image);
-}
-
-void ExitPicture::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void ExitPicture::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click)
-        emit clicked();
 }

@@ -2,11 +2,9 @@
 #include "form1.h"
 #include "accessibility.h"
 #include "checkbox.h"
-#include "composition.h"
+#include "desktop.h"
 #include "exitpicture.h"
-#include "firstfocus.h"
 #include "fonts.h"
-#include "keyhandover.h"
 #include "pendingtip.h"
 #include "pushbutton.h"
 #include "spokenchange.h"
@@ -148,7 +146,6 @@ Form1::Form1(QWidget *parent)
     cmdcomp = button(tr("Composite Primary Key"), "cmdcomp", twips(3240, 6000, 1455, 975), this);
 
     // Tab order follows the classic tab indexes; frames, labels and the picture take no focus.
-    Picture1->setFocusPolicy(Qt::NoFocus);
     QWidget *const order[] = {Text1, cmdmakenew, cmdadd, cmdaddfield, optpk, optfk, optnumber,
                               optvar, optchar, optdate, optnull, optcheck, cmdcomp};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -157,7 +154,7 @@ Form1::Form1(QWidget *parent)
 
     // Before any operation: nothing half-composed may land in the box or in a prompt.
     for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
-        connect(b, &QPushButton::clicked, this, [] { settleComposition(); });
+        connect(b, &QPushButton::clicked, this, [] { Desktop::settleComposition(); });
     connect(cmdmakenew, &QPushButton::clicked, this, [this] { m_composer.makenewtable(m_prompter); });
     connect(cmdadd, &QPushButton::clicked, this, [this] {
         // Orca reads no change to the box that the user did not type there: say what went in.
@@ -179,9 +176,7 @@ Form1::Form1(QWidget *parent)
     });
     showPending(cmdadd, m_composer.pending, Text1->isEmpty());
     undoFromAnywhere(this, Text1);
-    handKeysToPrompts();
-    settleCompositionOnChords();
-    takeKeyboardWhenShown(this);
+    Desktop::install(this);
 }
 
 FieldOptions Form1::options() const

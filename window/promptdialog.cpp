@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
 #include "answerentry.h"
-#include "composition.h"
-#include "keyhandover.h"
+#include "desktop.h"
 #include "title.h"
 #include "utf8.h"
 
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -52,25 +50,13 @@ QString PromptDialog::answer() const
 std::string WindowPrompter::ask(const std::string &message)
 {
     std::string answer;
-    settleComposition(); // a dead key typed before must not accent the answer's first letter
+    Desktop::settleComposition(); // a dead key typed before must not accent the answer's first letter
     {
         PromptDialog dialog(QString::fromStdString(message), m_owner);
-        takeKeysTypedAhead();
+        Desktop::promptOpening();
         if (dialog.exec() == QDialog::Accepted)
             answer = toUtf8(dialog.answer());
     }
-    giveFocusBack();
+    Desktop::promptClosed(m_owner);
     return answer;
-}
-
-// A window manager activates the window again when its prompt closes; without
-// one nothing would have the focus. On Wayland the compositor does it, and
-// refuses to be asked.
-void WindowPrompter::giveFocusBack()
-{
-    QWidget *window = m_owner->window();
-    if (!window->isVisible() || window->isActiveWindow() ||
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;
-    window->activateWindow();
 }

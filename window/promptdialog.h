@@ -28,7 +28,5 @@ public:
     std::string ask(const std::string &message) override;
 
 private:
-    void giveFocusBack();
-
     QWidget *m_owner;
 };

@@ -8,7 +8,7 @@
 #include "composer.h"
 #include "keystest.h"
 #include "doubles.h"
-#include "xatom.h"
+#include "xhelpers.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -167,7 +167,9 @@ void AccessTest::exitPictureIsPressable()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&picture);
     QCOMPARE(iface->role(), QAccessible::Button);
     QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    // Qt's button presses as a click animated for a moment, not at once.
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(clicked.wait(1000));
     QCOMPARE(clicked.count(), 1);
 }
 

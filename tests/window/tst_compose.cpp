@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 
 #include <optional>
@@ -21,6 +23,8 @@ private slots:
     void copyGivesPlatformLineBreaks();
     void transcriptRoundTrip_data();
     void transcriptRoundTrip();
+    void qtBreaksParagraphAt_data();
+    void qtBreaksParagraphAt();
 
 private:
 };
@@ -172,6 +176,30 @@ void ComposeTest::transcriptRoundTrip()
     QCOMPARE(transcript.text(), text);
     transcript.append("\r\n" + text);
     QCOMPARE(transcript.text(), text + "\r\n" + text);
+}
+
+// Why the box keeps these characters as stand-ins: inserted as they are, Qt's
+// own cursor would turn each into a paragraph break and the character would
+// be lost. U+FDD0 and U+FDD1 are Qt's frame markers. If Qt stops doing this
+// for one of them, the box no longer needs to treat it apart.
+void ComposeTest::qtBreaksParagraphAt_data()
+{
+    QTest::addColumn<QChar>("character");
+    QTest::newRow("LF") << QChar(u'\n');
+    QTest::newRow("CR") << QChar(u'\r');
+    QTest::newRow("U+2029") << QChar(QChar::ParagraphSeparator);
+    QTest::newRow("U+FDD0") << QChar(0xFDD0);
+    QTest::newRow("U+FDD1") << QChar(0xFDD1);
+}
+
+void ComposeTest::qtBreaksParagraphAt()
+{
+    QFETCH(QChar, character);
+    QTextDocument document;
+    QTextCursor(&document).insertText(QStringLiteral("a") + character + u'b');
+    QCOMPARE(document.blockCount(), 2);
+    QCOMPARE(document.firstBlock().text(), QStringLiteral("a"));
+    QCOMPARE(document.lastBlock().text(), QStringLiteral("b"));
 }
 
 QTEST_MAIN(ComposeTest)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "xatom.h"
+#include "xhelpers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,4 +13,15 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name, bool onlyI
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+xcb_window_t selectionOwner(xcb_connection_t *connection, xcb_atom_t selection)
+{
+    if (selection == XCB_ATOM_NONE)
+        return XCB_NONE;
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return owner;
 }

@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "composition.h"
+#include "chordwatch.h"
+#include "desktop.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QPointer>
 
 #include <xcb/xcb.h>
-
-void settleComposition()
-{
-    QInputMethod *method = QGuiApplication::inputMethod();
-    method->commit();
-    method->reset();
-}
 
 namespace {
 
@@ -34,7 +27,7 @@ public:
             return false;
         const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
         if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL))
-            settleComposition();
+            Desktop::settleComposition();
         return false;
     }
 };
@@ -44,6 +37,6 @@ public:
 void settleCompositionOnChords()
 {
     static QPointer<ChordWatch> installed;
-    if (!installed && qApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (!installed)
         installed = new ChordWatch;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "keepclipboard.h"
-#include "xatom.h"
+#include "handover.h"
+#include "xhelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 
 extern char **environ;
 
@@ -28,18 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the quit may wait for the keeper to read the text and take the clipboard.
-constexpr auto handOverTime = std::chrono::seconds(5);
-
 xcb_window_t owner(xcb_connection_t *c, const char *selection)
 {
-    const xcb_atom_t a = internAtom(c, selection);
-    if (a == XCB_ATOM_NONE)
-        return XCB_NONE;
-    xcb_get_selection_owner_reply_t *o = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a), nullptr);
-    const xcb_window_t w = o ? o->owner : XCB_NONE;
-    std::free(o);
-    return w;
+    return selectionOwner(c, internAtom(c, selection));
 }
 
 // Installed with the program, or in the build tree where it was built.
@@ -117,7 +108,8 @@ void startKeeper(const QString &program, xcb_window_t from, const QByteArray &te
         // A keeper that ends early must not end the program with SIGPIPE as it writes.
         std::signal(SIGPIPE, SIG_IGN);
         fcntl(in[1], F_SETFL, O_NONBLOCK);
-        const auto deadline = Clock::now() + handOverTime;
+        // How long the quit may wait for the keeper to read the text and take the clipboard.
+        const auto deadline = Clock::now() + handover::programWaits;
         const bool sent = writeAll(in[1], QByteArray::number(text.size()) + '\n', deadline) &&
                           writeAll(in[1], text, deadline);
         close(in[1]);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "accessibility.h"
-#include "exitpicture.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -8,19 +7,6 @@
 #include <QDialog>
 
 namespace {
-
-// To assistive technology the picture is what it does: a button that ends the program.
-class ExitAccessible : public QAccessibleWidget {
-public:
-    explicit ExitAccessible(ExitPicture *picture) : QAccessibleWidget(picture, QAccessible::Button) {}
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            emit static_cast<ExitPicture *>(widget())->clicked();
-    }
-};
 
 // Qt 6.4 reports no dialog as modal, even one that blocks its window.
 class DialogAccessible : public QAccessibleWidget {
@@ -69,8 +55,6 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
-    if (auto *picture = qobject_cast<ExitPicture *>(widget))
-        return new ExitAccessible(picture);
     // Qt 6.4 has no announcement event (6.8 has), and Orca 43 drops the name
     // changes Qt sends. What Orca does speak is a notification as it appears.
     if (auto *announcer = qobject_cast<Announcer *>(widget))

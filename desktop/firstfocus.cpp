@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "firstfocus.h"
-#include "xatom.h"
+#include "xhelpers.h"
 
 #include <QEvent>
 #include <QGuiApplication>

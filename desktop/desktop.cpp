@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "desktop.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QWidget>
+
+#if TABWRIGHT_HAVE_X11
+#include "chordwatch.h"
+#include "firstfocus.h"
+#include "keepclipboard.h"
+#include "keyhandover.h"
+#endif
+#if TABWRIGHT_HAVE_WAYLAND
+#include "keyforward.h"
+#endif
+#if TABWRIGHT_HAVE_X11 && TABWRIGHT_HAVE_WAYLAND
+#include "platform.h"
+#endif
+
+namespace {
+
+#if TABWRIGHT_HAVE_X11
+// Set only where Qt runs on its X platform.
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
+} // namespace
+
+namespace Desktop {
+
+// The platform is chosen between X11 and Wayland, so only a build with both asks.
+int prepare([[maybe_unused]] int argc, [[maybe_unused]] char **argv)
+{
+#if TABWRIGHT_HAVE_X11 && TABWRIGHT_HAVE_WAYLAND
+    return preparePlatform(argc, argv);
+#else
+    return 0;
+#endif
+}
+
+void started()
+{
+#if TABWRIGHT_HAVE_X11 && TABWRIGHT_HAVE_WAYLAND
+    platformStarted();
+#endif
+#if TABWRIGHT_HAVE_X11
+    if (x11Connection())
+        keepClipboardAfterQuit();
+#endif
+}
+
+void install([[maybe_unused]] QWidget *window)
+{
+#if TABWRIGHT_HAVE_X11
+    if (xcb_connection_t *connection = x11Connection()) {
+        handKeysToPromptsOnX11(connection);
+        settleCompositionOnChords();
+        takeKeyboardWhenShown(window);
+        return;
+    }
+#endif
+#if TABWRIGHT_HAVE_WAYLAND
+    forwardKeysToPrompts();
+#endif
+}
+
+void settleComposition()
+{
+    QInputMethod *method = QGuiApplication::inputMethod();
+    method->commit();
+    method->reset();
+}
+
+void promptOpening()
+{
+#if TABWRIGHT_HAVE_WAYLAND
+    takeKeysTypedAhead();
+#endif
+}
+
+// A window manager activates the window again when its prompt closes; without
+// one nothing would have the focus. On Wayland the compositor does it, and
+// refuses to be asked.
+void promptClosed(QWidget *owner)
+{
+    QWidget *window = owner->window();
+    if (!window->isVisible() || window->isActiveWindow() ||
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    window->activateWindow();
+}
+
+} // namespace Desktop

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QWidget;
+
+// The one face of what depends on the windowing system the program runs on
+// (X11 or Wayland). The window calls these and never speaks to an X server
+// or a compositor itself. A build without a platform's part leaves its work
+// out; the program then behaves there as plain Qt does.
+namespace Desktop {
+
+// Before QApplication exists: chooses the platform and applies it, and turns
+// Qt failing to start it, or hanging, into one line on stderr and exit
+// status 1. Returns 0 to go on, or the exit status to end with after saying
+// why on stderr.
+int prepare(int argc, char **argv);
+
+// Once QApplication exists: lets Qt's messages through again, and on X11
+// keeps a copied statement served after the program has quit.
+void started();
+
+// For the main window, once its controls exist: keys typed while a prompt
+// opens reach the prompt, an Alt or Ctrl chord settles what is being
+// composed, and without a window manager the window takes the keyboard
+// when it first appears.
+void install(QWidget *window);
+
+// Commits what an input method shows as being composed, where it stands,
+// and forgets a pending dead key or Compose sequence: every operation on the
+// box and every prompt starts from there, so nothing composed leaks into it.
+void settleComposition();
+
+// Just before a prompt opens, and once it has closed (owner: the window it
+// was opened over).
+void promptOpening();
+void promptClosed(QWidget *owner);
+
+} // namespace Desktop
