@@ -131,6 +131,19 @@ quit_by_close_box() {
     xdotool mousemove "$((X + WIDTH - 12))" "$((Y + (HEIGHT - 478) / 2))" click 1
 }
 
+# Quits as a terminal or a session's end asks a program to.
+quit_by_sigterm() { kill -TERM "$pid"; }
+quit_by_sigint() { kill -INT "$pid"; }
+quit_by_sighup() { kill -HUP "$pid"; }
+
+# The program's exit status, once it has ended.
+ended_with() {
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" = "$1" ] || fail "the program ended with status $status, not $1"
+    echo "  the program ended with status $status"
+}
+
 # Reads each text target; FILE.TARGET holds what xclip read.
 read_targets() {
     local t
@@ -215,6 +228,41 @@ dragon | close_box)
         "$(wc -c <"$work/utf8")" "$(wc -c <"$work/latin1")" >"$work/multiple"
     "$probe" multiple UTF8_STRING BOGUS STRING MULTIPLE TIMESTAMP | diff "$work/multiple" - || fail "MULTIPLE"
     memory "$keeper"
+    ;;
+sigterm | sigint | sighup)
+    # Ended by the signal, as a program that does not catch it is, after the hand-over.
+    compose_and_copy
+    quit_to_keeper "$case"
+    ended_with $((128 + $(kill -l "${case#sig}")))
+    read_targets "$work/after"
+    same_as_before
+    ;;
+signal_in_prompt)
+    # A prompt left open with an answer typed: the signal cancels it, and the copy is what it was.
+    compose_and_copy
+    xdotool key --clearmodifiers alt+m
+    within 100 prompts_open || fail "the prompt did not open"
+    xdotool type --delay 20 "NOT ADDED"
+    quit_to_keeper sigterm
+    ended_with 143
+    read_targets "$work/after"
+    same_as_before
+    ;;
+second_signal)
+    # A clipboard manager that never answers holds the quit for Qt's five seconds;
+    # a second signal ends the program at once.
+    "$probe" deaf-manager 30 >"$work/manager" &
+    XSESSION_PIDS+=($!)
+    within 50 grep -qx ready "$work/manager" || fail "the deaf manager did not start"
+    compose_and_copy
+    kill -TERM "$pid"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "the program did not wait for the clipboard manager"
+    start=$(date +%s%N)
+    kill -TERM "$pid"
+    within 10 program_gone || fail "the program outlived a second signal by a second"
+    echo "  the program was gone $((($(date +%s%N) - start) / 1000000)) ms after the second signal"
+    ended_with 143
     ;;
 installed)
     [ -n "$build" ] || fail "no build folder given"

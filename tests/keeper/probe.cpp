@@ -11,6 +11,8 @@
 //   probe stall SECONDS            starts an INCR transfer, leaves its first chunk alone that long,
 //                                  then asks for the next: "resumed" or "dropped"
 //   probe owner [SELECTION]        the selection's owner window (CLIPBOARD unless named), or 0
+//   probe deaf-manager SECONDS     takes CLIPBOARD_MANAGER and answers nothing for that long:
+//                                  a clipboard manager that hangs
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -288,6 +290,22 @@ int owner(const std::string &selection)
     return 0;
 }
 
+// Says "ready" once it owns the selection, then reads and answers nothing.
+int deafManager(int seconds)
+{
+    const xcb_window_t w = newWindow();
+    const xcb_atom_t manager = atom("CLIPBOARD_MANAGER");
+    xcb_set_selection_owner(c, w, manager, XCB_CURRENT_TIME);
+    Reply<xcb_get_selection_owner_reply_t> o(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr), std::free);
+    if (!o || o->owner != w)
+        die("could not take CLIPBOARD_MANAGER");
+    std::printf("ready\n");
+    std::fflush(stdout);
+    poll(nullptr, 0, seconds * 1000);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -322,6 +340,8 @@ int main(int argc, char *argv[])
         status = stall(std::atoi(rest[0].c_str()));
     else if (command == "owner")
         status = owner(rest.empty() ? "CLIPBOARD" : rest[0]);
+    else if (command == "deaf-manager" && rest.size() == 1)
+        status = deafManager(std::atoi(rest[0].c_str()));
     else
         die("unknown command");
     xcb_disconnect(c);
