@@ -6,6 +6,7 @@
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -35,21 +36,80 @@ constexpr int platformSeconds = 15;
 // holds its own.
 xcb_connection_t *keptConnection = nullptr;
 
+// Where the alarm's line goes: stderr, or where stderr was while it is caught.
+int lineFd = STDERR_FILENO;
+
+// libxcb writes a server's reason for refusing a connection straight to
+// stderr; it is caught here, to be said in the program's one line.
+class CaughtStderr {
+public:
+    CaughtStderr()
+    {
+        m_saved = dup(STDERR_FILENO);
+        if (m_saved < 0 || pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0 || dup2(m_pipe[1], STDERR_FILENO) < 0) {
+            release();
+            return;
+        }
+        lineFd = m_saved;
+    }
+    ~CaughtStderr() { release(); }
+
+    // What was written meanwhile, on one line; stderr is stderr again.
+    QString text()
+    {
+        if (m_pipe[0] < 0 || m_saved < 0)
+            return {};
+        dup2(m_saved, STDERR_FILENO);
+        lineFd = STDERR_FILENO;
+        close(m_pipe[1]);
+        m_pipe[1] = -1;
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; (n = read(m_pipe[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        return QString::fromLocal8Bit(said).simplified();
+    }
+
+private:
+    void release()
+    {
+        if (m_saved >= 0) {
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+        }
+        lineFd = STDERR_FILENO;
+        for (int &end : m_pipe) {
+            if (end >= 0)
+                close(end);
+            end = -1;
+        }
+        m_saved = -1;
+    }
+
+    int m_saved = -1;
+    int m_pipe[2] = {-1, -1};
+};
+
 // Ended by the alarm preparePlatform() set up when the server accepts the
 // connection and never answers (a stalled forwarded connection).
-bool connects(const QByteArray &display)
+XServer askXServer(const QByteArray &display)
 {
+    CaughtStderr caught;
     alarm(xServerSeconds);
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
     alarm(0);
+    const QString said = caught.text();
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
-        return false;
+        // A server that is not there says nothing; one that refuses says why.
+        if (said.isEmpty())
+            return {};
+        return {XServer::Refuses, said};
     }
     if (keptConnection)
         xcb_disconnect(keptConnection);
     keptConnection = connection;
-    return true;
+    return {XServer::Answers, {}};
 }
 
 void releaseConnection()
@@ -91,10 +151,11 @@ Compositor askCompositor(const QByteArray &name)
     wl_display *display = wl_display_connect(name.constData());
     wl_log_set_handler_client(toStderr);
     if (!display)
-        return Compositor::Silent;
+        return Compositor::Absent;
 
     bool decorations = false;
     bool done = false;
+    bool timedOut = false;
     static const wl_registry_listener registryListener{noteGlobal, noteGlobalRemoved};
     static const wl_callback_listener syncListener{noteDone};
     wl_registry *registry = wl_display_get_registry(display);
@@ -120,6 +181,7 @@ Compositor askCompositor(const QByteArray &name)
             wl_display_cancel_read(display);
             if (ready < 0 && errno == EINTR)
                 continue;
+            timedOut = ready == 0;
             break;
         }
         if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
@@ -129,7 +191,7 @@ Compositor askCompositor(const QByteArray &name)
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
     if (!done)
-        return Compositor::Silent;
+        return timedOut ? Compositor::Hangs : Compositor::Absent;
     return decorations ? Compositor::DrawsTitleBars : Compositor::DrawsNoTitleBars;
 }
 
@@ -204,7 +266,7 @@ void (*previousAlarm)(int) = SIG_DFL;
 void timedOut(int)
 {
     // Only what is safe in a signal handler.
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, timeoutLine.data(), timeoutLine.size());
+    [[maybe_unused]] const ssize_t written = write(lineFd, timeoutLine.data(), timeoutLine.size());
     _exit(1);
 }
 
@@ -216,28 +278,41 @@ PlatformChoice choosePlatform(const Session &session, const Probes &probes)
         return {};
     const QByteArray display = session.displayArgument.isEmpty() ? session.display : session.displayArgument;
     const bool wayland = !session.waylandDisplay.isEmpty() && session.displayArgument.isEmpty();
-    const Compositor compositor = wayland ? probes.askCompositor(session.waylandDisplay) : Compositor::Silent;
+    const Compositor compositor = wayland ? probes.askCompositor(session.waylandDisplay) : Compositor::Absent;
+    // A desktop whose compositor hangs shows nothing, natively or through its Xwayland.
+    if (compositor == Compositor::Hangs)
+        return {{}, QStringLiteral("tabwright cannot use the Wayland compositor in %1: it accepts the connection but does "
+                                   "not answer within %2 seconds; set QT_QPA_PLATFORM=xcb to use X11 anyway")
+                        .arg(quoted("WAYLAND_DISPLAY", session.waylandDisplay))
+                        .arg(compositorMilliseconds / 1000)};
     // With an X display set, Qt falls back to it where its Wayland plugin is not installed.
     if (compositor == Compositor::DrawsTitleBars)
         return {display.isEmpty() ? QByteArrayLiteral("wayland") : QByteArrayLiteral("wayland;xcb"), {}};
     // Named even on X11 alone: Qt would try Wayland first wherever XDG_SESSION_TYPE says so.
-    if (!display.isEmpty() && probes.xServerAnswers(display))
+    const XServer x = display.isEmpty() ? XServer{} : probes.askXServer(display);
+    if (x.state == XServer::Answers)
         return {QByteArrayLiteral("xcb"), {}};
     if (compositor == Compositor::DrawsNoTitleBars)
         return {QByteArrayLiteral("wayland"), {}};
 
+    // A refusal is the one thing the user can mend here: say how.
+    const QString xProblem =
+        x.state == XServer::Refuses
+            ? QStringLiteral("the X server in %1 refuses the connection (%2)").arg(xDisplay(session), x.reason)
+            : QStringLiteral("the X server in %1 does not answer").arg(xDisplay(session));
     QString why;
     if (!session.displayArgument.isEmpty())
-        why = QStringLiteral("the X server in %1 does not answer").arg(xDisplay(session));
+        why = xProblem;
     else if (display.isEmpty() && session.waylandDisplay.isEmpty())
         why = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
     else
         why = QStringLiteral("%1 and %2").arg(
-            display.isEmpty() ? quoted("DISPLAY", display)
-                              : QStringLiteral("the X server in %1 does not answer").arg(xDisplay(session)),
+            display.isEmpty() ? quoted("DISPLAY", display) : xProblem,
             session.waylandDisplay.isEmpty() ? quoted("WAYLAND_DISPLAY", session.waylandDisplay)
                                              : QStringLiteral("the Wayland compositor in %1 does not answer")
                                                    .arg(quoted("WAYLAND_DISPLAY", session.waylandDisplay)));
+    if (x.state == XServer::Refuses)
+        why += QStringLiteral(": set XAUTHORITY to the file that holds this X server's credentials");
     return {{}, QStringLiteral("tabwright needs a graphical session (X11 or Wayland), but %1").arg(why)};
 }
 
@@ -266,7 +341,7 @@ int preparePlatform(int argc, char **argv)
                           optionValue(argc, argv, "-display"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
     timeoutLine = xServerSilent(session).toLocal8Bit().toStdString() + '\n';
     previousAlarm = std::signal(SIGALRM, timedOut);
-    const PlatformChoice choice = choosePlatform(session, {connects, askCompositor});
+    const PlatformChoice choice = choosePlatform(session, {askXServer, askCompositor});
     if (!choice.problem.isEmpty()) {
         std::signal(SIGALRM, previousAlarm);
         std::fprintf(stderr, "%s\n", choice.problem.toLocal8Bit().constData());

@@ -17,13 +17,24 @@ struct Session {
 
 // What a Wayland compositor says about itself in its list of globals.
 enum class Compositor {
-    Silent,           // no compositor there, or it does not answer in time
+    Absent,           // no compositor there
+    Hangs,            // it accepts the connection and does not answer in time
     DrawsNoTitleBars, // a Wayland window draws its own title bar
     DrawsTitleBars,   // it announces zxdg_decoration_manager_v1: server-side title bars
 };
 
+// What an X server says to a new connection.
+struct XServer {
+    enum State {
+        Absent,   // nothing there, or it does not answer
+        Refuses,  // it answered and refused, most often for want of credentials
+        Answers,
+    } state = Absent;
+    QString reason; // the server's own words for a refusal
+};
+
 struct Probes {
-    std::function<bool(const QByteArray &display)> xServerAnswers;
+    std::function<XServer(const QByteArray &display)> askXServer;
     std::function<Compositor(const QByteArray &waylandDisplay)> askCompositor;
 };
 
@@ -40,7 +51,8 @@ struct PlatformChoice {
 // that the desktop's title bar leaves out the minimise and maximise buttons
 // Qt's own Wayland bar would show; with no X server it runs on Wayland. An X
 // display named with -display is used as X11. A platform the user named is
-// used as named, and nothing is asked.
+// used as named, and nothing is asked. A compositor that hangs is said to,
+// whatever else answers: the user then names X11 to use it anyway.
 PlatformChoice choosePlatform(const Session &session, const Probes &probes);
 
 // The one line for a platform Qt cannot start: the one the user named, or

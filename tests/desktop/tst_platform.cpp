@@ -5,6 +5,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(Compositor)
+Q_DECLARE_METATYPE(XServer)
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -22,7 +23,7 @@ void PlatformTest::choice_data()
     QTest::addColumn<QByteArray>("displayArgument");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("waylandDisplay");
-    QTest::addColumn<bool>("xAnswers");
+    QTest::addColumn<XServer>("x");
     QTest::addColumn<Compositor>("compositor");
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArrayList>("asked"); // the probes, in order: "x:<display>", "wayland:<name>"
@@ -30,63 +31,93 @@ void PlatformTest::choice_data()
 
     const QByteArray none;
     const QStringList fine;
-    const auto silent = Compositor::Silent;
+    const auto absent = Compositor::Absent;
+    const auto hangs = Compositor::Hangs;
+    const XServer up{XServer::Answers, {}};
+    const XServer down;
+    const XServer refusing{XServer::Refuses, QStringLiteral("Authorization required, but no authorization protocol specified")};
     const auto plain = Compositor::DrawsNoTitleBars;
     const auto decorating = Compositor::DrawsTitleBars;
-    QTest::newRow("X11 alone") << none << none << none << QByteArray(":0") << none << true << silent
+    QTest::newRow("X11 alone") << none << none << none << QByteArray(":0") << none << up << absent
                                << QByteArray("xcb") << QByteArrayList{"x::0"} << fine;
     QTest::newRow("Wayland drawing no title bars, with an X server: X11")
-        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << plain << QByteArray("xcb")
+        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << up << plain << QByteArray("xcb")
         << QByteArrayList{"wayland:wayland-0", "x::0"} << fine;
     QTest::newRow("Wayland drawing title bars, with an X server: Wayland, else X11")
-        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << decorating
+        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << up << decorating
         << QByteArray("wayland;xcb") << QByteArrayList{"wayland:wayland-0"} << fine;
     QTest::newRow("Wayland drawing title bars, with a silent X server: Wayland, else X11")
-        << none << none << none << QByteArray(":9") << QByteArray("wayland-0") << false << decorating
+        << none << none << none << QByteArray(":9") << QByteArray("wayland-0") << down << decorating
         << QByteArray("wayland;xcb") << QByteArrayList{"wayland:wayland-0"} << fine;
-    QTest::newRow("Wayland drawing title bars alone") << none << none << none << none << QByteArray("wayland-0") << false
+    QTest::newRow("Wayland drawing title bars alone") << none << none << none << none << QByteArray("wayland-0") << down
                                                       << decorating << QByteArray("wayland")
                                                       << QByteArrayList{"wayland:wayland-0"} << fine;
     QTest::newRow("Wayland drawing no title bars alone") << none << none << none << none << QByteArray("wayland-0")
-                                                         << false << plain << QByteArray("wayland")
+                                                         << down << plain << QByteArray("wayland")
                                                          << QByteArrayList{"wayland:wayland-0"} << fine;
     QTest::newRow("Wayland with a silent X server") << none << none << none << QByteArray(":9")
-                                                    << QByteArray("wayland-0") << false << plain << QByteArray("wayland")
+                                                    << QByteArray("wayland-0") << down << plain << QByteArray("wayland")
                                                     << QByteArrayList{"wayland:wayland-0", "x::9"} << fine;
-    QTest::newRow("a silent compositor, with an X server: X11")
-        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << silent << QByteArray("xcb")
+    QTest::newRow("no compositor there, with an X server: X11")
+        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << up << absent << QByteArray("xcb")
         << QByteArrayList{"wayland:wayland-0", "x::0"} << fine;
-    QTest::newRow("-display without DISPLAY") << none << none << QByteArray(":3") << none << none << true << silent
+    // A hung compositor is said to, though an X server answers: its Xwayland would show nothing either.
+    QTest::newRow("a hung compositor, with an X server")
+        << none << none << none << QByteArray(":0") << QByteArray("wayland-0") << up << hangs << none
+        << QByteArrayList{"wayland:wayland-0"}
+        << QStringList{QStringLiteral("compositor in WAYLAND_DISPLAY=wayland-0"),
+                       QStringLiteral("does not answer within 5 seconds"), QStringLiteral("set QT_QPA_PLATFORM=xcb")};
+    QTest::newRow("a hung compositor alone")
+        << none << none << none << none << QByteArray("wayland-0") << down << hangs << none
+        << QByteArrayList{"wayland:wayland-0"}
+        << QStringList{QStringLiteral("does not answer within 5 seconds"), QStringLiteral("set QT_QPA_PLATFORM=xcb")};
+    QTest::newRow("-display passes a hung compositor by") << none << none << QByteArray(":3") << none
+                                                         << QByteArray("wayland-0") << up << hangs << QByteArray("xcb")
+                                                         << QByteArrayList{"x::3"} << fine;
+    // The server's own words, and what to set.
+    QTest::newRow("a refusing X server alone")
+        << none << none << none << QByteArray(":9") << none << refusing << absent << none << QByteArrayList{"x::9"}
+        << QStringList{QStringLiteral("X server in DISPLAY=:9 refuses the connection"),
+                       QStringLiteral("(Authorization required, but no authorization protocol specified)"),
+                       QStringLiteral("WAYLAND_DISPLAY is not set"), QStringLiteral("set XAUTHORITY")};
+    QTest::newRow("a refusing -display") << none << none << QByteArray(":9") << none << none << refusing << absent
+                                         << none << QByteArrayList{"x::9"}
+                                         << QStringList{QStringLiteral("X server in -display :9 refuses the connection"),
+                                                        QStringLiteral("set XAUTHORITY")};
+    QTest::newRow("a refusing X server beside a compositor drawing no title bars: Wayland")
+        << none << none << none << QByteArray(":9") << QByteArray("wayland-0") << refusing << plain
+        << QByteArray("wayland") << QByteArrayList{"wayland:wayland-0", "x::9"} << fine;
+    QTest::newRow("-display without DISPLAY") << none << none << QByteArray(":3") << none << none << up << absent
                                               << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
-    QTest::newRow("-display before DISPLAY") << none << none << QByteArray(":3") << QByteArray(":0") << none << true
-                                             << silent << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
+    QTest::newRow("-display before DISPLAY") << none << none << QByteArray(":3") << QByteArray(":0") << none << up
+                                             << absent << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
     QTest::newRow("-display on a Wayland desktop drawing title bars")
-        << none << none << QByteArray(":3") << QByteArray(":0") << QByteArray("wayland-0") << true << decorating
+        << none << none << QByteArray(":3") << QByteArray(":0") << QByteArray("wayland-0") << up << decorating
         << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
-    QTest::newRow("the user's platform") << QByteArray("offscreen") << none << none << none << none << false << silent
+    QTest::newRow("the user's platform") << QByteArray("offscreen") << none << none << none << none << down << absent
                                          << none << QByteArrayList{} << fine;
     QTest::newRow("the user's platform on Wayland")
-        << QByteArray("xcb") << none << none << QByteArray(":0") << QByteArray("wayland-0") << true << decorating
+        << QByteArray("xcb") << none << none << QByteArray(":0") << QByteArray("wayland-0") << up << decorating
         << none << QByteArrayList{} << fine;
     QTest::newRow("a -platform argument") << none << QByteArray("wayland") << none << QByteArray(":0")
-                                          << QByteArray("wayland-0") << true << plain << none << QByteArrayList{}
+                                          << QByteArray("wayland-0") << up << plain << none << QByteArrayList{}
                                           << fine;
-    QTest::newRow("no session") << none << none << none << none << none << false << silent << none << QByteArrayList{}
+    QTest::newRow("no session") << none << none << none << none << none << down << absent << none << QByteArrayList{}
                                 << QStringList{QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY")};
     QTest::newRow("a silent X server alone")
-        << none << none << none << QByteArray(":9") << none << false << silent << none << QByteArrayList{"x::9"}
+        << none << none << none << QByteArray(":9") << none << down << absent << none << QByteArrayList{"x::9"}
         << QStringList{QStringLiteral("X server in DISPLAY=:9 does not answer"),
                        QStringLiteral("WAYLAND_DISPLAY is not set")};
     QTest::newRow("a silent compositor alone")
-        << none << none << none << none << QByteArray("wayland-9") << false << silent << none
+        << none << none << none << none << QByteArray("wayland-9") << down << absent << none
         << QByteArrayList{"wayland:wayland-9"}
         << QStringList{QStringLiteral("DISPLAY is not set"),
                        QStringLiteral("Wayland compositor in WAYLAND_DISPLAY=wayland-9 does not answer")};
-    QTest::newRow("both silent") << none << none << none << QByteArray(":9") << QByteArray("wayland-9") << false
-                                 << silent << none << QByteArrayList{"wayland:wayland-9", "x::9"}
+    QTest::newRow("both silent") << none << none << none << QByteArray(":9") << QByteArray("wayland-9") << down
+                                 << absent << none << QByteArrayList{"wayland:wayland-9", "x::9"}
                                  << QStringList{QStringLiteral("X server in DISPLAY=:9 does not answer"),
                                                 QStringLiteral("compositor in WAYLAND_DISPLAY=wayland-9 does not answer")};
-    QTest::newRow("a silent -display") << none << none << QByteArray(":9") << none << QByteArray("wayland-0") << false
+    QTest::newRow("a silent -display") << none << none << QByteArray(":9") << none << QByteArray("wayland-0") << down
                                        << plain << none << QByteArrayList{"x::9"}
                                        << QStringList{QStringLiteral("X server in -display :9 does not answer")};
 }
@@ -98,7 +129,7 @@ void PlatformTest::choice()
     QFETCH(QByteArray, displayArgument);
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, waylandDisplay);
-    QFETCH(bool, xAnswers);
+    QFETCH(XServer, x);
     QFETCH(Compositor, compositor);
     QFETCH(QByteArray, platform);
     QFETCH(QByteArrayList, asked);
@@ -107,7 +138,7 @@ void PlatformTest::choice()
     QByteArrayList probed;
     const Probes probes{[&](const QByteArray &d) {
                             probed << "x:" + d;
-                            return xAnswers;
+                            return x;
                         },
                         [&](const QByteArray &w) {
                             probed << "wayland:" + w;
@@ -121,7 +152,9 @@ void PlatformTest::choice()
     if (problemNames.isEmpty()) {
         QVERIFY2(choice.problem.isEmpty(), qPrintable(choice.problem));
     } else {
-        QVERIFY(choice.problem.startsWith(QLatin1String("tabwright needs a graphical session")));
+        QVERIFY2(choice.problem.startsWith(QLatin1String("tabwright ")), qPrintable(choice.problem));
+        QVERIFY2(choice.problem.contains(QLatin1String("QT_QPA_PLATFORM=xcb")) == (compositor == Compositor::Hangs),
+                 qPrintable(choice.problem));
         for (const QString &name : problemNames)
             QVERIFY2(choice.problem.contains(name), qPrintable(choice.problem));
         QVERIFY(!choice.problem.contains(u'\n'));

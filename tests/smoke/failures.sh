@@ -13,9 +13,11 @@ command -v python3 >/dev/null || skip "python3 is not installed"
 dir=$(mktemp -d)
 listener=
 xlistener=
+xrefusing=
 cleanup() {
     [ -z "$listener" ] || kill "$listener" 2>/dev/null || true
     [ -z "$xlistener" ] || kill "$xlistener" 2>/dev/null || true
+    [ -z "$xrefusing" ] || kill "$xrefusing" 2>/dev/null || true
     rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -57,10 +59,23 @@ xlistener=$!
 for _ in $(seq 100); do [ -s "$dir/xsilent" ] && break; sleep 0.1; done
 [ -s "$dir/xsilent" ] || { echo "the silent X socket did not appear"; exit 1; }
 x=$(cat "$dir/xsilent")
+# An X server that answers and refuses: it asks for credentials the program is not given.
+refusing=
+if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
+    xauth -q -f "$dir/credentials" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+    Xvfb -displayfd 3 -auth "$dir/credentials" -screen 0 640x480x24 -nolisten tcp 3>"$dir/refusing" 2>"$dir/refusing.log" &
+    xrefusing=$!
+    for _ in $(seq 100); do [ -s "$dir/refusing" ] && break; sleep 0.1; done
+    [ -s "$dir/refusing" ] || { echo "the refusing X server did not start: $(cat "$dir/refusing.log")"; exit 1; }
+    refusing=$(cat "$dir/refusing")
+fi
 
 failures=0
 while IFS='|' read -r name words setting; do
     [ -n "$name" ] || continue
+    [[ $setting != *'DISPLAY=:refusing'* ]] || [ -n "$refusing" ] || { echo "$name: skipped, no Xvfb or xauth"; continue; }
+    setting=${setting//:refusing/:$refusing}
+    words=${words//:refusing/:$refusing}
     read -ra setting <<<"$setting"
     start=$EPOCHREALTIME
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$dir" \
@@ -80,10 +95,10 @@ done <<TABLE
 no session|needs a graphical session,neither DISPLAY nor WAYLAND_DISPLAY is set|$program
 an X server that does not answer|needs a graphical session,DISPLAY=:65000,WAYLAND_DISPLAY is not set|DISPLAY=:65000 $program
 an X server that accepts and never answers|needs a graphical session,DISPLAY=:$x does not answer within 5 seconds,set DISPLAY|DISPLAY=:$x $program
-an X server that never answers beside a silent compositor|DISPLAY=:$x does not answer within 5 seconds|DISPLAY=:$x WAYLAND_DISPLAY=silent $program
+an X server that never answers beside a silent compositor|WAYLAND_DISPLAY=silent,does not answer within 5 seconds,QT_QPA_PLATFORM=xcb|DISPLAY=:$x WAYLAND_DISPLAY=silent $program
 -display with an X server that accepts and never answers|-display :$x does not answer within 5 seconds,with -display|$program -display :$x
 a Wayland socket that is not there|needs a graphical session,WAYLAND_DISPLAY=tabwright-none,DISPLAY is not set|WAYLAND_DISPLAY=tabwright-none $program
-a compositor that never answers|needs a graphical session,WAYLAND_DISPLAY=silent does not answer|WAYLAND_DISPLAY=silent $program
+a compositor that never answers|cannot use the Wayland compositor in WAYLAND_DISPLAY=silent,does not answer within 5 seconds,set QT_QPA_PLATFORM=xcb|WAYLAND_DISPLAY=silent $program
 a platform no plugin has|QT_QPA_PLATFORM=garbage,unset QT_QPA_PLATFORM|QT_QPA_PLATFORM=garbage DISPLAY=:65000 $program
 xcb named, no X server|QT_QPA_PLATFORM=xcb,DISPLAY is not set|QT_QPA_PLATFORM=xcb $program
 xcb named, an X server that does not answer|QT_QPA_PLATFORM=xcb,DISPLAY=:65000|QT_QPA_PLATFORM=xcb DISPLAY=:65000 $program
@@ -94,6 +109,7 @@ wayland named, a compositor that never answers|QT_QPA_PLATFORM=wayland,no answer
 -platform with a name no plugin has|-platform garbage,leave out -platform|$program -platform garbage
 -platform xcb, an X server that does not answer|-platform xcb,DISPLAY=:65000|DISPLAY=:65000 $program -platform xcb
 -display with an X server that does not answer|needs a graphical session,-display :65000|$program -display :65000
+an X server that refuses the connection|DISPLAY=:refusing refuses the connection,Authorization required,set XAUTHORITY|XAUTHORITY=$dir/none DISPLAY=:refusing $program
 TABLE
 [ "$failures" = 0 ] || { echo "$failures of the cases above failed"; exit 1; }
 echo "every case ended in one line and status 1"

@@ -54,6 +54,7 @@ start_compositor $weston weston --backend=headless-backend.so --socket=$weston -
 # Weston again, with the Xwayland a GNOME or Weston desktop runs beside it.
 xweston=tabwright-xwayland
 start_compositor $xweston weston --backend=headless-backend.so --socket=$xweston --idle-time=0 --no-config --xwayland
+xweston_pid=${XSESSION_PIDS[-1]}
 for _ in $(seq 100); do
     xwayland_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$XSESSION_DIR/$xweston.log")
     [ -n "$xwayland_display" ] && break
@@ -213,4 +214,19 @@ echo "KWin, which draws title bars, with an X server: native Wayland"
 start $kwin DISPLAY="$x_display"
 expect_native server-side
 stop_program
-echo "all started quietly, each where it should"
+# A hung compositor whose Xwayland still answers: the program says so rather
+# than open a window no one would see.
+echo "Weston stopped, its Xwayland still answering: one line, status 1"
+kill -STOP "$xweston_pid"
+status=0
+DISPLAY=$xwayland_display timeout 5 xdpyinfo >/dev/null 2>&1 || status=$?
+if [ "$status" = 0 ]; then
+    env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=$xweston DISPLAY="$xwayland_display" timeout 30 "$program" \
+        >/dev/null 2>"$log" || status=$?
+fi
+kill -CONT "$xweston_pid"
+[ "$status" != 0 ] || fail "Xwayland did not answer with its compositor stopped"
+echo "  status $status after the wait, said: $(cat "$log")"
+[ "$status" = 1 ] || fail "expected status 1"
+[ "$(wc -l <"$log")" = 1 ] && grep -q 'set QT_QPA_PLATFORM=xcb' "$log" || fail "expected one line naming QT_QPA_PLATFORM=xcb"
+echo "all started quietly, each where it should, and the hung compositor was named"
