@@ -5,7 +5,7 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Everything the build, the tests and the window need, from Debian's archive.
 PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkgconf
     libgtest-dev libbenchmark-dev libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
     xvfb xauth x11-utils x11-xkb-utils xdotool openbox xclip xfce4-clipman wl-clipboard
@@ -48,11 +48,18 @@ build() {
         if [ -n "${SOURCE:-}" ]; then
             cmake -S "$SOURCE" -B "$dir" "$@"
         else
-            # Debian's own hardening flags; dpkg-buildflags maps the source folder to "."
-            # in the debugging data, so it runs from there.
+            # Debian's own hardening flags, and what debian/rules adds where the
+            # release's dpkg-buildflags lacks it; dpkg-buildflags maps the source
+            # folder to "." in the debugging data, so it runs from there. With
+            # flags given, CMake adds none of its own.
             (
                 cd "$TOP"
                 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+                local flag wanted=(-fstack-clash-protection)
+                case $(dpkg-architecture -qDEB_HOST_ARCH_CPU) in amd64 | i386) wanted+=(-fcf-protection) ;; esac
+                for flag in "${wanted[@]}"; do
+                    case " $CXXFLAGS " in *" $flag "* | *" $flag="*) ;; *) CXXFLAGS+=" $flag" ;; esac
+                done
                 CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS="$LDFLAGS" cmake -S "$TOP" -B "$dir" "$@"
             )
         fi
