@@ -14,9 +14,12 @@ PACKAGES=(
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
 
-# What scripts/package needs to build the package and check it as Debian does.
-PACKAGING=(dpkg-dev debhelper git desktop-file-utils appstream lintian devscripts man-db
-    autopkgtest reprotest disorderfs faketime locales-all diffoscope-minimal)
+# What scripts/package needs to build the source and binary packages, to check
+# them as Debian does (on this machine, or in the fresh system --clean-root
+# makes), and to check that they are reproducible.
+PACKAGING=(dpkg-dev debhelper git devscripts)
+CHECKING=(devscripts lintian desktop-file-utils appstream man-db binutils autopkgtest)
+REPRODUCING=(reprotest disorderfs faketime locales-all diffoscope-minimal)
 
 # Installs whatever of the given packages is missing, and nothing else.
 ensure_packages() {
@@ -33,10 +36,21 @@ ensure_packages() {
 
 # apt-get without questions, through sudo when not root. Another install on the
 # machine holds dpkg's lock for a while: it waits for it rather than fail.
+APT_LOCK_TIMEOUT=600
 apt_get() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$APT_LOCK_TIMEOUT "$@"
+}
+
+# Writes to file $1 an apt configuration with the same wait, for the apt that
+# other programs run (autopkgtest): APT_CONFIG=$1 then takes the place of
+# /etc/apt/apt.conf, so it includes that file where there is one.
+apt_config_waiting() {
+    {
+        [ ! -f /etc/apt/apt.conf ] || echo '#include "/etc/apt/apt.conf";'
+        echo "DPkg::Lock::Timeout \"$APT_LOCK_TIMEOUT\";"
+    } >"$1"
 }
 
 # Configures once, then builds incrementally: build FOLDER [cmake options].
