@@ -5,7 +5,7 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Everything the build, the tests and the window need, from Debian's archive.
 PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkgconf
     libgtest-dev libbenchmark-dev libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
     xvfb xauth x11-utils x11-xkb-utils xdotool openbox xclip xfce4-clipman wl-clipboard
@@ -14,9 +14,12 @@ PACKAGES=(
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
 
-# What scripts/package needs to build the package and check it as Debian does.
-PACKAGING=(dpkg-dev debhelper git desktop-file-utils appstream lintian devscripts man-db
-    autopkgtest reprotest disorderfs faketime locales-all diffoscope-minimal)
+# What scripts/package needs to build the source and binary packages, to check
+# them as Debian does (on this machine, or in the fresh system --clean-root
+# makes), and to check that they are reproducible.
+PACKAGING=(dpkg-dev debhelper git devscripts)
+CHECKING=(devscripts lintian desktop-file-utils appstream man-db binutils autopkgtest)
+REPRODUCING=(reprotest disorderfs faketime locales-all diffoscope-minimal)
 
 # Installs whatever of the given packages is missing, and nothing else.
 ensure_packages() {
@@ -33,10 +36,21 @@ ensure_packages() {
 
 # apt-get without questions, through sudo when not root. Another install on the
 # machine holds dpkg's lock for a while: it waits for it rather than fail.
+APT_LOCK_TIMEOUT=600
 apt_get() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$APT_LOCK_TIMEOUT "$@"
+}
+
+# Writes to file $1 an apt configuration with the same wait, for the apt that
+# other programs run (autopkgtest): APT_CONFIG=$1 then takes the place of
+# /etc/apt/apt.conf, so it includes that file where there is one.
+apt_config_waiting() {
+    {
+        [ ! -f /etc/apt/apt.conf ] || echo '#include "/etc/apt/apt.conf";'
+        echo "DPkg::Lock::Timeout \"$APT_LOCK_TIMEOUT\";"
+    } >"$1"
 }
 
 # Configures once, then builds incrementally: build FOLDER [cmake options].
@@ -48,11 +62,18 @@ build() {
         if [ -n "${SOURCE:-}" ]; then
             cmake -S "$SOURCE" -B "$dir" "$@"
         else
-            # Debian's own hardening flags; dpkg-buildflags maps the source folder to "."
-            # in the debugging data, so it runs from there.
+            # Debian's own hardening flags, and what debian/rules adds where the
+            # release's dpkg-buildflags lacks it; dpkg-buildflags maps the source
+            # folder to "." in the debugging data, so it runs from there. With
+            # flags given, CMake adds none of its own.
             (
                 cd "$TOP"
                 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+                local flag wanted=(-fstack-clash-protection)
+                case $(dpkg-architecture -qDEB_HOST_ARCH_CPU) in amd64 | i386) wanted+=(-fcf-protection) ;; esac
+                for flag in "${wanted[@]}"; do
+                    case " $CXXFLAGS " in *" $flag "* | *" $flag="*) ;; *) CXXFLAGS+=" $flag" ;; esac
+                done
                 CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS="$LDFLAGS" cmake -S "$TOP" -B "$dir" "$@"
             )
         fi
