@@ -329,6 +329,9 @@ QString startFailure(const Session &session, const QByteArray &chosen, int timeo
     } else {
         platform = QStringLiteral("Qt's %1 platform").arg(QString::fromLocal8Bit(chosen));
         advice = QStringLiteral("set QT_QPA_PLATFORM to a platform that works here");
+        // The Wayland plugin is a package of its own, which a desktop with Xwayland can do without.
+        if (chosen.startsWith("wayland"))
+            advice = QStringLiteral("install qt6-wayland (Qt's Wayland platform) if it is missing, or ") + advice;
     }
     const QString timeout = timeoutSeconds > 0 ? QStringLiteral("no answer within %1 seconds; ").arg(timeoutSeconds) : QString();
     return QStringLiteral("tabwright cannot start %1 (%2, %3): %4%5")

@@ -179,6 +179,9 @@ void PlatformTest::failure_data()
     QTest::newRow("the chosen platform") << none << none << QByteArray("xcb") << 0
                                          << QStringList{QStringLiteral("Qt's xcb platform"),
                                                         QStringLiteral("set QT_QPA_PLATFORM")};
+    QTest::newRow("Wayland chosen") << none << none << QByteArray("wayland") << 0
+                                    << QStringList{QStringLiteral("Qt's wayland platform"),
+                                                   QStringLiteral("install qt6-wayland")};
     QTest::newRow("no answer") << QByteArray("wayland") << none << none << 15
                                << QStringList{QStringLiteral("no answer within 15 seconds")};
 }
