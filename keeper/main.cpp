@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 // A requestor that leaves a chunk unread this long has stalled; its transfer is dropped.
 constexpr auto stalledAfter = std::chrono::seconds(5);
-// Transfers in progress at once; a request beyond them is refused.
+// Transfers in progress at once; beyond them, a new request takes the place
+// of the one that has waited longest for its reader.
 constexpr std::size_t mostTransfers = 16;
 // No statement is this long; a longer announcement is not believed.
 constexpr std::size_t longestText = std::size_t(1) << 31;
@@ -170,10 +171,13 @@ bool sendText(xcb_window_t requestor, xcb_atom_t into, xcb_atom_t type, Encoding
     // A new request on the same property replaces the transfer that was using it.
     auto same = std::find_if(transfers.begin(), transfers.end(),
                              [&](const Transfer &t) { return t.requestor == requestor && t.property == into; });
-    if (same != transfers.end())
+    if (same != transfers.end()) {
         transfers.erase(same);
-    else if (transfers.size() >= mostTransfers)
-        return false;
+    } else if (transfers.size() >= mostTransfers) {
+        // Readers that stall must not keep one that reads from being answered.
+        forget(std::min_element(transfers.begin(), transfers.end(),
+                                [](const Transfer &a, const Transfer &b) { return a.due < b.due; }));
+    }
     // Watched before the property is written, so its deletion cannot be missed.
     watch(requestor, true);
     const uint32_t lowerBound = uint32_t(std::min<std::size_t>(size, UINT32_MAX));

@@ -383,6 +383,20 @@ misbehaving)
     wait "$stalled"
     [ "$(cat "$work/stall")" = dropped ] || fail "the stalled transfer was $(cat "$work/stall")"
     echo "    xclip read all $(wc -c <"$work/text") bytes; the stalled transfer was dropped"
+    echo "  sixteen readers stalled in INCR, and xclip reading meanwhile:"
+    "$probe" stall-many 16 8 >"$work/stalled" &
+    stalled=$!
+    within 100 grep -qx 'stalled 16' "$work/stalled" || fail "the sixteen transfers did not start"
+    timeout 4 xclip -o -selection clipboard -t UTF8_STRING | cmp -s - "$work/text" ||
+        fail "xclip was not served beside sixteen stalled transfers"
+    kill "$stalled" 2>/dev/null || true
+    wait "$stalled" 2>/dev/null || true
+    echo "    xclip read all $(wc -c <"$work/text") bytes"
+    echo "  one MULTIPLE request of 600 INCR transfers left unread, and xclip reading meanwhile:"
+    [ "$("$probe" multiple-unread 600)" = answered ] || fail "the MULTIPLE request was refused"
+    timeout 4 xclip -o -selection clipboard -t UTF8_STRING | cmp -s - "$work/text" ||
+        fail "xclip was not served after 600 unread transfers"
+    echo "    xclip read all $(wc -c <"$work/text") bytes"
     echo "  two clients at once:"
     "$probe" read UTF8_STRING "$work/one" "$work/two" | sed 's/^/    /'
     cmp -s "$work/one" "$work/text" && cmp -s "$work/two" "$work/text" || fail "the two readers did not both get the text"

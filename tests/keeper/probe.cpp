@@ -11,6 +11,9 @@
 //   probe stall SECONDS            starts an INCR transfer, leaves its first chunk alone that long,
 //                                  then asks for the next: "resumed" or "dropped"
 //   probe owner [SELECTION]        the selection's owner window (CLIPBOARD unless named), or 0
+//   probe stall-many N SECONDS     N readers start INCR transfers and read no chunk for that long;
+//                                  "stalled N" once all have started
+//   probe multiple-unread N        one MULTIPLE request for N text targets, none of them read
 //   probe deaf-manager SECONDS     takes CLIPBOARD_MANAGER and answers nothing for that long:
 //                                  a clipboard manager that hangs
 #include <xcb/xcb.h>
@@ -282,6 +285,31 @@ int stall(int seconds)
     return 0;
 }
 
+int stallMany(int count, int seconds)
+{
+    const xcb_atom_t into = atom("PROBE");
+    for (int i = 0; i < count; ++i)
+        startIncr(into);
+    std::printf("stalled %d\n", count);
+    std::fflush(stdout);
+    waitFor([](xcb_generic_event_t *) { return false; }, seconds * 1000);
+    return 0;
+}
+
+int multipleUnread(int count)
+{
+    const xcb_window_t w = newWindow();
+    std::vector<xcb_atom_t> pairs;
+    for (int i = 0; i < count; ++i) {
+        pairs.push_back(atom("UTF8_STRING"));
+        pairs.push_back(atom("PROBE_" + std::to_string(i)));
+    }
+    const xcb_atom_t list = atom("PROBE_LIST");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, list, atom("ATOM_PAIR"), 32, uint32_t(pairs.size()), pairs.data());
+    std::printf("%s\n", request(w, atom("MULTIPLE"), list) == XCB_NONE ? "refused" : "answered");
+    return 0;
+}
+
 int owner(const std::string &selection)
 {
     Reply<xcb_get_selection_owner_reply_t> r(
@@ -340,6 +368,10 @@ int main(int argc, char *argv[])
         status = stall(std::atoi(rest[0].c_str()));
     else if (command == "owner")
         status = owner(rest.empty() ? "CLIPBOARD" : rest[0]);
+    else if (command == "stall-many" && rest.size() == 2)
+        status = stallMany(std::atoi(rest[0].c_str()), std::atoi(rest[1].c_str()));
+    else if (command == "multiple-unread" && rest.size() == 1)
+        status = multipleUnread(std::atoi(rest[0].c_str()));
     else if (command == "deaf-manager" && rest.size() == 1)
         status = deafManager(std::atoi(rest[0].c_str()));
     else
