@@ -319,7 +319,7 @@ def main():
             # Orca's race, not the program's: the next session must pass whole.
             kept = f'orca-session-behind-{number}.log'
             os.replace('orca-session.log', kept)
-            print(f'Orca fell behind at the prompt "{behind}" and passed over it in silence '
+            print(f'RETRY: Orca fell behind at the prompt "{behind}" and passed over it in silence '
                   f'(its log: {kept}); session {number} of {SESSIONS} set aside', flush=True)
     else:
         check(False, f'Orca fell behind in all {SESSIONS} sessions')

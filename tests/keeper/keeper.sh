@@ -471,7 +471,8 @@ weston)
     # Letters without Shift: the nested compositor takes typing at a gentle pace.
     printf 'create table t' >"$work/typed"
     : >"$work/before"
-    for _ in $(seq 10); do
+    for try in $(seq 10); do
+        [ "$try" = 1 ] || echo "  RETRY: typed and copied again, try $try, before the compositor had the copy"
         running
         xdotool mousemove --window "$compositor" $((form_x + 550)) $((form_y + 200)) click 1
         xdotool key ctrl+a BackSpace

@@ -77,8 +77,9 @@ protected:
             std::optional<QPoint> at;
             bool eventFilter(QObject *, QEvent *event) override
             {
-                if (event->type() == QEvent::MouseMove)
-                    at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                // The first move into the window arrives as its Enter.
+                if (!at && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
+                    at = static_cast<QSinglePointEvent *>(event)->position().toPoint();
                 return false;
             }
         } seen;
@@ -95,6 +96,8 @@ protected:
         window->removeEventFilter(&seen);
         if (!seen.at)
             return false;
+        if (sent != QPoint(512, 320))
+            qInfo("RETRY: the pointer was moved again before the window saw it");
         m_origin = sent - *seen.at;
         return true;
     }

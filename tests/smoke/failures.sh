@@ -70,27 +70,27 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
     refusing=$(cat "$dir/refusing")
 fi
 
-failures=0
+# Each row runs in the background, all at once: they share nothing but the
+# listeners, which hold every connection they accept. The report is in table order.
+run_row() {
+    local row=$1 start status
+    start=$EPOCHREALTIME
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$dir" \
+        timeout 60 env "${@:2}" 2>"$dir/$row.err" >/dev/null </dev/null
+    status=$?
+    echo "$status $(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')" >"$dir/$row.status"
+}
+
+rows=()
 while IFS='|' read -r name words setting; do
     [ -n "$name" ] || continue
     [[ $setting != *'DISPLAY=:refusing'* ]] || [ -n "$refusing" ] || { echo "$name: skipped, no Xvfb or xauth"; continue; }
     setting=${setting//:refusing/:$refusing}
     words=${words//:refusing/:$refusing}
     read -ra setting <<<"$setting"
-    start=$EPOCHREALTIME
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$dir" \
-        timeout 60 env "${setting[@]}" 2>"$dir/err" >/dev/null </dev/null
-    status=$?
-    seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
-    echo "$name: status $status after ${seconds}s, said: $(cat "$dir/err")"
-    problem=
-    [ "$status" = 1 ] || problem="expected status 1"
-    [ "$(wc -l <"$dir/err")" = 1 ] || problem="expected one line"
-    IFS=, read -ra expected <<<"$words"
-    for word in "${expected[@]}"; do
-        grep -qF -- "$word" "$dir/err" || problem="expected \"$word\" in it"
-    done
-    [ -z "$problem" ] || { echo "  $problem"; failures=$((failures + 1)); }
+    row=${#rows[@]}
+    rows+=("$name|$words")
+    run_row "$row" "${setting[@]}" &
 done <<TABLE
 no session|needs a graphical session,neither DISPLAY nor WAYLAND_DISPLAY is set|$program
 an X server that does not answer|needs a graphical session,DISPLAY=:65000,WAYLAND_DISPLAY is not set|DISPLAY=:65000 $program
@@ -111,5 +111,27 @@ wayland named, a compositor that never answers|QT_QPA_PLATFORM=wayland,no answer
 -display with an X server that does not answer|needs a graphical session,-display :65000|$program -display :65000
 an X server that refuses the connection|DISPLAY=:refusing refuses the connection,Authorization required,set XAUTHORITY|XAUTHORITY=$dir/none DISPLAY=:refusing $program
 TABLE
+wait_rows() {
+    local row
+    for row in "${!rows[@]}"; do
+        for _ in $(seq 900); do [ -s "$dir/$row.status" ] && break; sleep 0.1; done
+    done
+}
+wait_rows
+
+failures=0
+for row in "${!rows[@]}"; do
+    IFS='|' read -r name words <<<"${rows[row]}"
+    read -r status seconds <"$dir/$row.status" || { echo "$name: never ended"; failures=$((failures + 1)); continue; }
+    echo "$name: status $status after ${seconds}s, said: $(cat "$dir/$row.err")"
+    problem=
+    [ "$status" = 1 ] || problem="expected status 1"
+    [ "$(wc -l <"$dir/$row.err")" = 1 ] || problem="expected one line"
+    IFS=, read -ra expected <<<"$words"
+    for word in "${expected[@]}"; do
+        grep -qF -- "$word" "$dir/$row.err" || problem="expected \"$word\" in it"
+    done
+    [ -z "$problem" ] || { echo "  $problem"; failures=$((failures + 1)); }
+done
 [ "$failures" = 0 ] || { echo "$failures of the cases above failed"; exit 1; }
 echo "every case ended in one line and status 1"
