@@ -33,6 +33,20 @@ xcb_window_t owner(xcb_connection_t *c, const char *selection)
     return selectionOwner(c, internAtom(c, selection));
 }
 
+// Qt hands the copy to a clipboard manager itself. But wlroots' X window
+// manager (sway's Xwayland, and other wlroots compositors') owns
+// CLIPBOARD_MANAGER only to pass X copies on to Wayland clients: it answers
+// SAVE_TARGETS at once and keeps nothing, so the copy would go with the
+// program. Where it is the manager, the keeper serves the copy.
+bool managerKeepsCopies(xcb_connection_t *c)
+{
+    const xcb_window_t manager = owner(c, "CLIPBOARD_MANAGER");
+    if (manager == XCB_NONE)
+        return false;
+    const xcb_window_t windowManager = windowManagerCheck(c);
+    return !(sameClient(c, manager, windowManager) && windowName(c, windowManager) == "wlroots wm");
+}
+
 // Installed with the program, or in the build tree where it was built.
 QString keeperProgram()
 {
@@ -136,7 +150,7 @@ void handOver()
     if (text.isEmpty())
         return;
     xcb_connection_t *c = x11->connection();
-    if (owner(c, "CLIPBOARD_MANAGER") != XCB_NONE)
+    if (managerKeepsCopies(c))
         return;
     const xcb_window_t from = owner(c, "CLIPBOARD");
     // Another client may have copied since Qt's event loop stopped, unseen:

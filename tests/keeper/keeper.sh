@@ -410,6 +410,69 @@ misbehaving)
     [ -n "${SANITIZED:-}" ] || [ "$(kilobytes "$keeper" VmRSS)" -lt $((start_rss + 2048)) ] ||
         fail "the keeper's memory grew"
     ;;
+sway_xwayland)
+    # sway's Xwayland, where wlroots' window manager owns CLIPBOARD_MANAGER and keeps nothing.
+    # sway will not run as root, so there it and the program run as nobody, whom its Xwayland admits.
+    command -v sway >/dev/null && command -v swaymsg >/dev/null || skip "sway is not installed"
+    as=()
+    swaydir=$(mktemp -d)
+    if [ "$(id -u)" = 0 ]; then
+        as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chown nobody:nogroup "$swaydir"
+    fi
+    chmod 700 "$swaydir"
+    # The build folder may be out of that user's reach: the program, its keeper where it looks
+    # for it, and the probe are copied into the user's own.
+    keeper_built=$(dirname "$program")/libexec/tabwright/tabwright-keeper
+    [ -x "$keeper_built" ] || fail "no keeper beside the program at $keeper_built"
+    mkdir -p "$swaydir/libexec/tabwright"
+    cp "$program" "$swaydir/tabwright"
+    cp "$keeper_built" "$swaydir/libexec/tabwright/"
+    cp "$probe" "$swaydir/probe"
+    program=$swaydir/tabwright
+    probe=$swaydir/probe
+    [ "${#as[@]}" = 0 ] || chown -R nobody:nogroup "$swaydir"
+    printf 'xwayland enable\noutput * resolution 1024x640\n' >"$swaydir/sway.conf"
+    # What runs in the background is exec'd, so that its id is the program's own.
+    user_env=(env -i PATH="$PATH" HOME="$swaydir" XDG_RUNTIME_DIR="$swaydir")
+    as_user() { (cd / && exec "${user_env[@]}" "$@"); }
+    (cd / && exec "${user_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as[@]}" \
+        sway -c "$swaydir/sway.conf") >"$work/sway.log" 2>&1 &
+    sway=$!
+    XSESSION_PIDS+=($sway)
+    within 100 eval 'compgen -G "$swaydir/sway-ipc.*.sock" >/dev/null' || fail "sway did not start: $(tail -5 "$work/sway.log")"
+    # sway starts its Xwayland for the first X client, and tells the programs it starts where it is.
+    as_user SWAYSOCK="$(compgen -G "$swaydir/sway-ipc.*.sock")" "${as[@]}" \
+        swaymsg exec "echo \$DISPLAY >$swaydir/display.part && mv $swaydir/display.part $swaydir/display" >/dev/null
+    within 50 test -s "$swaydir/display" || fail "sway told no X display"
+    xdisplay=$(cat "$swaydir/display")
+    on_sway() { as_user DISPLAY="$xdisplay" "${as[@]}" "$@"; }
+    (cd / && exec "${user_env[@]}" DISPLAY="$xdisplay" QT_QPA_PLATFORM=xcb LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+        ${SANITIZED:+ASAN_OPTIONS=log_path=$swaydir/sanitizer UBSAN_OPTIONS=log_path=$swaydir/sanitizer} \
+        "${as[@]}" "$program") >"$work/program.log" 2>&1 &
+    pid=$!
+    XSESSION_PIDS+=($pid)
+    window=$(on_sway xdotool search --sync --onlyvisible --name '^Tabwright$' | head -1) || fail "no window on sway's Xwayland"
+    [ "$(on_sway "$probe" owner CLIPBOARD_MANAGER)" != 0 ] || fail "nothing owns CLIPBOARD_MANAGER on sway's Xwayland"
+    wm=$(on_sway xprop -root _NET_SUPPORTING_WM_CHECK | awk '{ print $NF }')
+    echo "  CLIPBOARD_MANAGER on $xdisplay is owned; the window manager is $(on_sway xprop -id "$wm" _NET_WM_NAME | sed 's/.*= //')"
+    printf 'create table t' >"$work/typed"
+    on_sway xdotool mousemove --window "$window" 550 200 click 1
+    on_sway xdotool type --delay 20 "$(cat "$work/typed")"
+    on_sway xdotool key --clearmodifiers ctrl+a ctrl+c
+    within 50 eval 'on_sway xclip -o -selection clipboard >"$work/before" 2>/dev/null && cmp -s "$work/before" "$work/typed"' ||
+        fail "the copy did not reach the clipboard: $(shown "$work/before")"
+    kill -TERM "$pid"
+    within 50 program_gone || fail "the program did not end"
+    DISPLAY=$xdisplay one_keeper || fail "no keeper holds the clipboard on sway's Xwayland"
+    on_sway xclip -o -selection clipboard >"$work/after" || fail "the copy is gone after the quit"
+    cmp -s "$work/after" "$work/typed" || fail "after the quit xclip read $(shown "$work/after")"
+    echo "  after the quit the keeper serves: $(cat "$work/after")"
+    kill "$sway"
+    DISPLAY=$xdisplay within 50 no_keeper || fail "the keeper outlived sway's Xwayland"
+    ! compgen -G "$swaydir/sanitizer.*" >/dev/null || cp "$swaydir"/sanitizer.* "$work"/
+    rm -rf "$swaydir"
+    ;;
 weston)
     # Weston in a window of the X server, for a keyboard and a mouse; the
     # program runs on it natively, and says in its Wayland log where the
