@@ -43,6 +43,40 @@ apt_get() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$APT_LOCK_TIMEOUT "$@"
 }
 
+# dpkg has no wait of its own, and autopkgtest calls it directly (for the
+# package standing for a test's dependencies): this waits, as long as apt_get
+# would, until no other install holds dpkg's locks. Another install may still
+# start in the moment between; apt's own calls inside then wait (APT_CONFIG).
+# Whether dpkg's locks could be taken now: tried, and let go at once.
+dpkg_lock_free() {
+    command -v python3 >/dev/null || return 0
+    python3 - <<'PYTHON'
+import fcntl, os, sys
+for name in ('/var/lib/dpkg/lock-frontend', '/var/lib/dpkg/lock'):
+    try:
+        fd = os.open(name, os.O_RDWR)
+    except OSError:
+        continue
+    try:
+        fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        sys.exit(1)
+    finally:
+        os.close(fd)
+PYTHON
+}
+
+wait_for_dpkg() {
+    local i
+    for ((i = 0; i < APT_LOCK_TIMEOUT; i++)); do
+        dpkg_lock_free && return 0
+        [ $i -gt 0 ] || echo "waiting for another install to let go of dpkg's lock"
+        sleep 1
+    done
+    echo "dpkg's lock was still held after $APT_LOCK_TIMEOUT seconds" >&2
+    return 1
+}
+
 # Writes to file $1 an apt configuration with the same wait, for the apt that
 # other programs run (autopkgtest): APT_CONFIG=$1 then takes the place of
 # /etc/apt/apt.conf, so it includes that file where there is one.
