@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <limits>
+
 AnswerEntry::AnswerEntry(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &AnswerEntry::fitLength);
@@ -12,6 +14,44 @@ AnswerEntry::AnswerEntry(QWidget *parent) : QLineEdit(parent)
 AnswerEntry::~AnswerEntry()
 {
     holdCaret(false);
+}
+
+void AnswerEntry::liftLengthLimit()
+{
+    if (maxLength() != std::numeric_limits<int>::max())
+        setMaxLength(std::numeric_limits<int>::max());
+}
+
+// After the line edit's own handling, which reports the caret as the focus arrives.
+void AnswerEntry::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    liftLengthLimit();
+}
+
+// Input can come before the focus: keys typed ahead, a drop, a pasting menu.
+void AnswerEntry::keyPressEvent(QKeyEvent *event)
+{
+    liftLengthLimit();
+    QLineEdit::keyPressEvent(event);
+}
+
+void AnswerEntry::inputMethodEvent(QInputMethodEvent *event)
+{
+    liftLengthLimit();
+    QLineEdit::inputMethodEvent(event);
+}
+
+void AnswerEntry::contextMenuEvent(QContextMenuEvent *event)
+{
+    liftLengthLimit();
+    QLineEdit::contextMenuEvent(event);
+}
+
+void AnswerEntry::dropEvent(QDropEvent *event)
+{
+    liftLengthLimit();
+    QLineEdit::dropEvent(event);
 }
 
 void AnswerEntry::fitLength()

@@ -3,7 +3,13 @@
 
 #include <QLineEdit>
 
-// The prompt's entry. A line edit draws its whole text on every paint, and
+// The prompt's entry. It takes an answer of any length: a line edit cuts text
+// at 32767 characters by default. The limit is lifted only as the entry first
+// gets the focus or input, not as it is made: lifting it moves the caret, and
+// a screen reader that reads that report late, once the entry has the focus,
+// takes it for the focus and then says nothing of the prompt.
+//
+// A line edit draws its whole text on every paint, and
 // the caret blinks twice a second, so a pasted answer of megabytes kept a
 // core busy while the prompt just stood open. Past a length no one types,
 // the caret stands still (it blinks again when the answer is shortened or
@@ -18,7 +24,15 @@ public:
     // Longer answers get the still caret.
     static constexpr qsizetype longestBlinking = 20000;
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
+    void liftLengthLimit();
     void fitLength();
     void holdCaret(bool hold);
 

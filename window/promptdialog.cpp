@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <limits>
 
 PromptDialog::PromptDialog(const QString &message, QWidget *parent)
     : QDialog(parent), m_message(new QLabel(message, this)), m_entry(new AnswerEntry(this))
@@ -22,10 +21,8 @@ PromptDialog::PromptDialog(const QString &message, QWidget *parent)
 
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
+    // The label names the entry for a reader, as its buddy.
     m_message->setBuddy(m_entry);
-    // A line edit cuts text at 32767 characters by default; a long paste must arrive whole.
-    m_entry->setMaxLength(std::numeric_limits<int>::max());
-    m_entry->setAccessibleName(message);
     m_entry->setMinimumWidth(320);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -37,7 +34,17 @@ PromptDialog::PromptDialog(const QString &message, QWidget *parent)
     layout->addWidget(m_entry);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_entry->setFocus();
+}
+
+// The entry is made the focus widget only once the dialog is shown: a
+// dialog sends its focus widget a focus event of its own as it shows, and
+// the entry's caret report that follows would reach a reader before the
+// prompt has the focus. The window system's activation gives it the real focus.
+void PromptDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible && !focusWidget())
+        m_entry->setFocus();
 }
 
 QString PromptDialog::answer() const

@@ -15,6 +15,7 @@ public:
     PromptDialog(const QString &message, QWidget *parent);
 
     QString answer() const;
+    void setVisible(bool visible) override;
 
 private:
     QLabel *m_message;
