@@ -29,29 +29,21 @@ void AnswerEntry::focusInEvent(QFocusEvent *event)
     liftLengthLimit();
 }
 
-// Input can come before the focus: keys typed ahead, a drop, a pasting menu.
-void AnswerEntry::keyPressEvent(QKeyEvent *event)
+// Input can come before the focus: keys typed ahead, an input method's text,
+// a pasting menu, a drop.
+bool AnswerEntry::event(QEvent *event)
 {
-    liftLengthLimit();
-    QLineEdit::keyPressEvent(event);
-}
-
-void AnswerEntry::inputMethodEvent(QInputMethodEvent *event)
-{
-    liftLengthLimit();
-    QLineEdit::inputMethodEvent(event);
-}
-
-void AnswerEntry::contextMenuEvent(QContextMenuEvent *event)
-{
-    liftLengthLimit();
-    QLineEdit::contextMenuEvent(event);
-}
-
-void AnswerEntry::dropEvent(QDropEvent *event)
-{
-    liftLengthLimit();
-    QLineEdit::dropEvent(event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+        liftLengthLimit();
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
 }
 
 void AnswerEntry::fitLength()
