@@ -154,7 +154,24 @@ def focused(app):
     return [(o.name, o.getRoleName()) for o in walk(app) if 'focused' in states(o)]
 
 
-def answer_prompts(app, answers, asked):
+def quiet_until_focused(question, start):
+    """Nothing of a prompt's entry reaches a reader before the prompt has the
+    focus but Qt's own news that it is showing: a report read late, once the
+    entry has the focus, would pass for the focus itself (Orca then says
+    nothing of the prompt)."""
+    def activated():
+        return next((i for i in range(start, len(events))
+                     if events[i][0] == 'window:activate' and events[i][2] == 'dialog' and events[i][4:] == (question,)),
+                    None)
+    at = pump(activated, 5)
+    if not check(at is not None, f'the prompt "{question}" is activated'):
+        return
+    early = [e[0] for e in events[start:at] if e[1:3] == (question, 'text') and e[0] != 'object:state-changed:showing']
+    check(not early, f'nothing of the entry of "{question}" comes before the prompt has the focus: {early}')
+
+
+def answer_prompts(app, answers, asked, start):
+    """start: where in the events the press that opened the first prompt begins."""
     for number, text in enumerate(answers):
         dialog = pump(lambda: (windows(app, 'dialog') or [None])[0])
         if not check(dialog is not None, f'prompt {number + 1} opens'):
@@ -166,17 +183,19 @@ def answer_prompts(app, answers, asked):
         entry = find(dialog, question, 'text')
         if not check(entry is not None, f'prompt "{question}" has an entry named after it'):
             return
+        quiet_until_focused(question, start)
         check(find(dialog, 'Cancel', 'push button') is not None, f'prompt "{question}" has Cancel')
         entry.queryEditableText().setTextContents(text)
         check(entry.queryText().getText(0, -1) == text, f'entry holds "{text}"')
         path = dialog.path
+        start = len(events)
         do(find(dialog, 'OK', 'push button'), 'Press')
         pump(lambda: all(d.path != path for d in windows(app, 'dialog')))
 
 
 def main():
-    for kind in ('object:state-changed', 'object:text-changed', 'window:activate',
-                 'window:deactivate', 'focus:'):
+    for kind in ('object:state-changed', 'object:text-changed', 'object:text-caret-moved',
+                 'object:property-change:accessible-name', 'window:activate', 'window:deactivate', 'focus:'):
         pyatspi.Registry.registerEventListener(on_event, kind)
     app = pump(application, 30)
     if not check(app is not None, 'the program is on the accessibility bus'):
@@ -211,7 +230,7 @@ def main():
         events.clear()
         do(find(window, name, 'push button'), 'Press')
         first = len(asked)
-        answer_prompts(app, answers, asked)
+        answer_prompts(app, answers, asked, 0)
         if answers and len(asked) > first:
             # What a reader says first: the activated dialog, with its message.
             check(any(e[0] == 'window:activate' and e[2] == 'dialog' and e[4:] == (asked[first],)
