@@ -99,6 +99,9 @@ protected:
         if (sent != QPoint(512, 320))
             qInfo("RETRY: the pointer was moved again before the window saw it");
         m_origin = sent - *seen.at;
+        // The compositor gives the new window the keyboard a moment later, and there
+        // is no window activation to wait for on Wayland: keys sent before it go elsewhere.
+        (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 3000);
         return true;
     }
 
