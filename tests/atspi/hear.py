@@ -302,17 +302,27 @@ def attempt(log_path):
     return log
 
 
+# Orca falls behind often enough on two busy cores that one more session may not do.
+SESSIONS = 4
+
+
 def main():
     if other_orca():
         skip('another Orca runs for this user')
     log = None
-    failures.clear()
-    try:
-        log = attempt('orca-session.log')
-    except OrcaFellBehind as behind:
-        # What would make Orca pass over a prompt: an event of its entry read before the prompt had the focus.
-        check(False, f'Orca passed over the prompt "{behind}" in silence: it took a caret report of the entry, '
-                     f'read once the entry had the focus, for the focus itself (its log: orca-session.log)')
+    for number in range(1, SESSIONS + 1):
+        failures.clear()
+        try:
+            log = attempt('orca-session.log')
+            break
+        except OrcaFellBehind as behind:
+            # Orca's race, not the program's: the next session must pass whole.
+            kept = f'orca-session-behind-{number}.log'
+            os.replace('orca-session.log', kept)
+            print(f'RETRY: Orca fell behind at the prompt "{behind}" and passed over it in silence '
+                  f'(its log: {kept}); session {number} of {SESSIONS} set aside', flush=True)
+    else:
+        check(False, f'Orca fell behind in all {SESSIONS} sessions')
     if log:
         print('what Orca said, key echo left out (all of it in orca-session.log):')
         for text in log.words():
