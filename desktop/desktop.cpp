@@ -60,7 +60,7 @@ void install([[maybe_unused]] QWidget *window)
     if (xcb_connection_t *connection = x11Connection()) {
         handKeysToPromptsOnX11(connection);
         settleCompositionOnChords();
-        takeKeyboardWhenShown(window);
+        takeKeyboardWhenShown(window, connection);
         return;
     }
 #endif

@@ -3,7 +3,6 @@
 #include "xhelpers.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -12,27 +11,29 @@ namespace {
 
 class FirstShow : public QObject {
 public:
-    using QObject::QObject;
+    FirstShow(QWidget *window, xcb_connection_t *connection) : QObject(window), m_connection(connection) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
             auto *window = static_cast<QWidget *>(watched);
-            auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
             // Qt asks for the keyboard once the X server has mapped the window.
-            if (x11 && x11->connection() && windowManagerCheck(x11->connection()) == XCB_NONE)
+            if (windowManagerCheck(m_connection) == XCB_NONE)
                 window->activateWindow();
             deleteLater();
             watched->removeEventFilter(this);
         }
         return false;
     }
+
+private:
+    xcb_connection_t *m_connection;
 };
 
 } // namespace
 
-void takeKeyboardWhenShown(QWidget *window)
+void takeKeyboardWhenShown(QWidget *window, xcb_connection_t *connection)
 {
-    window->installEventFilter(new FirstShow(window));
+    window->installEventFilter(new FirstShow(window, connection));
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <xcb/xcb.h>
+
 class QWidget;
 
 // A window manager gives a newly started program's window the keyboard;
 // without one (a kiosk session, xinit, a bare remote display) the window
 // would be shown and never made active, and its access keys would go
 // nowhere. There the window asks for the keyboard itself when it first
-// appears. Under a window manager, and on other platforms, nothing changes.
-void takeKeyboardWhenShown(QWidget *window);
+// appears, on the X server it is shown on. Under a window manager nothing changes.
+void takeKeyboardWhenShown(QWidget *window, xcb_connection_t *connection);

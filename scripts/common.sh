@@ -43,10 +43,6 @@ apt_get() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$APT_LOCK_TIMEOUT "$@"
 }
 
-# dpkg has no wait of its own, and autopkgtest calls it directly (for the
-# package standing for a test's dependencies): this waits, as long as apt_get
-# would, until no other install holds dpkg's locks. Another install may still
-# start in the moment between; apt's own calls inside then wait (APT_CONFIG).
 # Whether dpkg's locks could be taken now: tried, and let go at once.
 dpkg_lock_free() {
     command -v python3 >/dev/null || return 0
@@ -66,6 +62,10 @@ for name in ('/var/lib/dpkg/lock-frontend', '/var/lib/dpkg/lock'):
 PYTHON
 }
 
+# dpkg has no wait of its own, and autopkgtest calls it directly (for the
+# package standing for a test's dependencies): this waits, as long as apt_get
+# would, until no other install holds dpkg's locks. Another install may still
+# start in the moment between; apt's own calls inside then wait (APT_CONFIG).
 wait_for_dpkg() {
     local i
     for ((i = 0; i < APT_LOCK_TIMEOUT; i++)); do
