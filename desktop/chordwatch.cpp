@@ -3,16 +3,22 @@
 #include "desktop.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 
 #include <xcb/xcb.h>
 
+#include <utility>
+
 namespace {
 
 class ChordWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    ChordWatch() : QObject(qApp) { qApp->installNativeEventFilter(this); }
+    explicit ChordWatch(std::function<void(int, quint64)> read) : QObject(qApp), m_read(std::move(read))
+    {
+        qApp->installNativeEventFilter(this);
+    }
 
     // Qt composes as it reads each key, in order, right after this filter;
     // AltGr (Mod5) types letters and is left alone. What an input method
@@ -23,20 +29,36 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         auto *event = static_cast<xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
-            return false;
-        const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
-        if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL))
-            Desktop::settleComposition();
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS: {
+            const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+            if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL)) {
+                Desktop::settleComposition();
+                m_read(QEvent::KeyPress, key->time);
+            }
+            break;
+        }
+        case XCB_BUTTON_PRESS:
+            m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time);
+            break;
+        case XCB_BUTTON_RELEASE:
+            m_read(QEvent::MouseButtonRelease, reinterpret_cast<xcb_button_release_event_t *>(event)->time);
+            break;
+        default:
+            break;
+        }
         return false;
     }
+
+private:
+    std::function<void(int, quint64)> m_read;
 };
 
 } // namespace
 
-void settleCompositionOnChords()
+void watchInputAsRead(std::function<void(int type, quint64 timestamp)> read)
 {
     static QPointer<ChordWatch> installed;
     if (!installed)
-        installed = new ChordWatch;
+        installed = new ChordWatch(std::move(read));
 }

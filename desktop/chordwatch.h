@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Qt's compose handling reads a key before shortcuts do, so a pending dead
-// key would turn Alt+M or Ctrl+Z into an accented letter. On X11 this
-// settles the composition when an Alt or Ctrl chord arrives, so the
-// shortcut acts and nothing composed lands after it. Install once.
-void settleCompositionOnChords();
+#include <functional>
+
+#include <QtGlobal>
+
+// On X11 Qt's compose handling, and an input method, take each key as it is
+// read from the X server, before Qt delivers the keys and clicks read
+// earlier: a pending dead key would turn Alt+M or Ctrl+Z into an accented
+// letter, and what is composed after a shortcut or a click would reach the
+// focus before the shortcut or click has acted. No Qt event shows a key or
+// a click as it is read, so this watches the X events themselves: an Alt or
+// Ctrl chord settles the composition, and each chord and click is told to
+// `read` (its Qt event type and time) as it is read. Install once.
+void watchInputAsRead(std::function<void(int type, quint64 timestamp)> read);

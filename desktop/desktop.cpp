@@ -5,14 +5,13 @@
 #include <QInputMethod>
 #include <QWidget>
 
+#include <utility>
+
 #if TABWRIGHT_HAVE_X11
 #include "chordwatch.h"
 #include "firstfocus.h"
 #include "keepclipboard.h"
-#include "keyhandover.h"
-#endif
-#if TABWRIGHT_HAVE_WAYLAND
-#include "keyforward.h"
+#include "modalhint.h"
 #endif
 #if TABWRIGHT_HAVE_X11 && TABWRIGHT_HAVE_WAYLAND
 #include "platform.h"
@@ -54,18 +53,13 @@ void started()
 #endif
 }
 
-void install([[maybe_unused]] QWidget *window)
+void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<void(int, quint64)> read)
 {
 #if TABWRIGHT_HAVE_X11
     if (xcb_connection_t *connection = x11Connection()) {
-        handKeysToPromptsOnX11(connection);
-        settleCompositionOnChords();
+        watchInputAsRead(std::move(read));
         takeKeyboardWhenShown(window, connection);
-        return;
     }
-#endif
-#if TABWRIGHT_HAVE_WAYLAND
-    forwardKeysToPrompts();
 #endif
 }
 
@@ -76,10 +70,12 @@ void settleComposition()
     method->reset();
 }
 
-void promptOpening()
+// Qt 6.4's Wayland has no way to say so.
+void promptShown([[maybe_unused]] QWidget *prompt)
 {
-#if TABWRIGHT_HAVE_WAYLAND
-    takeKeysTypedAhead();
+#if TABWRIGHT_HAVE_X11
+    if (xcb_connection_t *connection = x11Connection())
+        markModal(connection, xcb_window_t(prompt->winId()));
 #endif
 }
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+
+#include <QtGlobal>
+
 class QWidget;
 
 // The one face of what depends on the windowing system the program runs on
@@ -19,20 +23,21 @@ int prepare(int argc, char **argv);
 // keeps a copied statement served after the program has quit.
 void started();
 
-// For the main window, once its controls exist: keys typed while a prompt
-// opens reach the prompt, an Alt or Ctrl chord settles what is being
-// composed, and without a window manager the window takes the keyboard
-// when it first appears.
-void install(QWidget *window);
+// For the main window, once its controls exist: an Alt or Ctrl chord settles
+// what is being composed, and without a window manager the window takes the
+// keyboard when it first appears. Where the window system's input can be
+// seen as it is read (X11), `read` is told of each chord and click then,
+// with its Qt event type and time, before Qt delivers it.
+void install(QWidget *window, std::function<void(int type, quint64 timestamp)> read);
 
 // Commits what an input method shows as being composed, where it stands,
 // and forgets a pending dead key or Compose sequence: every operation on the
 // box and every prompt starts from there, so nothing composed leaks into it.
 void settleComposition();
 
-// Just before a prompt opens, and once it has closed (owner: the window it
-// was opened over).
-void promptOpening();
+// Once a prompt is shown: the window manager is told it is modal. Once it
+// has closed (owner: the window it was opened over).
+void promptShown(QWidget *prompt);
 void promptClosed(QWidget *owner);
 
 } // namespace Desktop

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 
 // A check box that toggles on a click anywhere in its rectangle, not only on
-// its indicator and caption.
+// its indicator and caption, and at once by its access key.
 class CheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -12,4 +12,5 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    bool event(QEvent *event) override;
 };

@@ -79,7 +79,7 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       // First of all: Qt keeps the first interface it makes for each control.
-      Text1((installAccessibility(), new TranscriptBox(this))), m_prompter(this), m_transcript(Text1)
+      Text1((installAccessibility(), new TranscriptBox(this))), m_order(this), m_prompter(this, &m_order), m_transcript(Text1)
 {
     installFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
@@ -155,7 +155,10 @@ Form1::Form1(QWidget *parent)
     // Before any operation: nothing half-composed may land in the box or in a prompt.
     for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
         connect(b, &QPushButton::clicked, this, [] { Desktop::settleComposition(); });
-    connect(cmdmakenew, &QPushButton::clicked, this, [this] { m_composer.makenewtable(m_prompter); });
+    connect(cmdmakenew, &QPushButton::clicked, this, [this] {
+        InputOrder::Operation operation(m_order);
+        m_composer.makenewtable(m_prompter);
+    });
     connect(cmdadd, &QPushButton::clicked, this, [this] {
         // Orca reads no change to the box that the user did not type there: say what went in.
         const QString piece = QString::fromStdString(m_composer.pending);
@@ -163,8 +166,14 @@ Form1::Form1(QWidget *parent)
         m_composer.addtostatement(m_transcript);
         announce(this, spokenAdd(piece, boxWasEmpty));
     });
-    connect(cmdaddfield, &QPushButton::clicked, this, [this] { m_composer.addfield(options(), m_prompter); });
-    connect(cmdcomp, &QPushButton::clicked, this, [this] { m_composer.compositekey(m_prompter); });
+    connect(cmdaddfield, &QPushButton::clicked, this, [this] {
+        InputOrder::Operation operation(m_order);
+        m_composer.addfield(options(), m_prompter);
+    });
+    connect(cmdcomp, &QPushButton::clicked, this, [this] {
+        InputOrder::Operation operation(m_order);
+        m_composer.compositekey(m_prompter);
+    });
     connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });
     // Connected after the operations, so this runs once each has finished.
     for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
@@ -176,7 +185,7 @@ Form1::Form1(QWidget *parent)
     });
     showPending(cmdadd, m_composer.pending, Text1->isEmpty());
     undoFromAnywhere(this, Text1);
-    Desktop::install(this);
+    Desktop::install(this, [this](int type, quint64 timestamp) { m_order.awaitDelivery(type, timestamp); });
 }
 
 FieldOptions Form1::options() const

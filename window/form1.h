@@ -2,6 +2,7 @@
 #pragma once
 
 #include "composer.h"
+#include "inputorder.h"
 #include "promptdialog.h"
 #include "texttranscript.h"
 
@@ -46,6 +47,7 @@ private:
     QLabel *Label3;
 
     Composer m_composer;
+    InputOrder m_order;
     WindowPrompter m_prompter;
     TextTranscript m_transcript;
 };

@@ -2,67 +2,108 @@
 #include "promptdialog.h"
 #include "answerentry.h"
 #include "desktop.h"
+#include "inputorder.h"
 #include "title.h"
 #include "utf8.h"
 
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
-
-PromptDialog::PromptDialog(const QString &message, QWidget *parent)
-    : QDialog(parent), m_message(new QLabel(message, this)), m_entry(new AnswerEntry(this))
+PromptDialog::PromptDialog(QWidget *parent) : QDialog(parent), m_layout(new QVBoxLayout(this))
 {
     setWindowTitle(applicationTitle());
     setObjectName(QStringLiteral("prompt"));
+    m_layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// Fresh controls each time, in their tab order: made while hidden, they
+// tell a reader nothing until the prompt is shown and focused.
+void PromptDialog::setMessage(const QString &message)
+{
+    delete m_message;
+    delete m_entry;
+    delete m_buttons;
+    m_message = new QLabel(message, this);
+    m_entry = new AnswerEntry(this);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // A reader announces the dialog with its message, before focus reaches the entry.
     setAccessibleDescription(message);
-
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
     // The label names the entry for a reader, as its buddy.
     m_message->setBuddy(m_entry);
     m_entry->setMinimumWidth(320);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_message);
-    layout->addWidget(m_entry);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_layout->addWidget(m_message);
+    m_layout->addWidget(m_entry);
+    m_layout->addWidget(m_buttons);
 }
 
+QString PromptDialog::answer() const
+{
+    return m_entry ? m_entry->text() : QString();
+}
+
+// Qt blocks the windows a modal window covers as it shows it, and drops
+// every key that reaches them; the modality set only once it is shown
+// blocks nothing (QWidget::windowModality: a change takes effect at the
+// next show), and still makes it modal for isModal() and for readers.
+//
 // The entry is made the focus widget only once the dialog is shown: a
 // dialog sends its focus widget a focus event of its own as it shows, and
 // the entry's caret report that follows would reach a reader before the
 // prompt has the focus. The window system's activation gives it the real focus.
 void PromptDialog::setVisible(bool visible)
 {
+    const bool wasVisible = isVisible();
+    if (visible)
+        setWindowModality(Qt::NonModal);
     QDialog::setVisible(visible);
-    if (visible && !focusWidget())
-        m_entry->setFocus();
+    if (visible) {
+        setWindowModality(Qt::ApplicationModal);
+        if (!focusWidget() && m_entry)
+            m_entry->setFocus();
+        Desktop::promptShown(this);
+    } else if (wasVisible) {
+        // Shown again, it must not hand the entry a focus event before the window system does.
+        if (QWidget *focus = focusWidget())
+            focus->clearFocus();
+        emit closed();
+    }
 }
 
-QString PromptDialog::answer() const
-{
-    return m_entry->text();
-}
-
-// Blocks in exec() on purpose: the composer asks synchronously and goes on
-// with the answer, so the prompt must be answered before ask() returns.
+// Waits in a loop of its own on purpose: the composer asks synchronously and
+// goes on with the answer, so the prompt must be answered before ask() returns.
 std::string WindowPrompter::ask(const std::string &message)
 {
-    std::string answer;
     Desktop::settleComposition(); // a dead key typed before must not accent the answer's first letter
+    if (!m_dialog) {
+        m_dialog = new PromptDialog(m_owner);
+        if (m_order)
+            QObject::connect(m_dialog, &PromptDialog::closed, m_order, &InputOrder::promptHidden);
+    }
+    QPointer<PromptDialog> dialog = m_dialog;
+    dialog->setMessage(QString::fromStdString(message));
+    dialog->setResult(QDialog::Rejected);
+    std::string answer;
     {
-        PromptDialog dialog(QString::fromStdString(message), m_owner);
-        Desktop::promptOpening();
-        if (dialog.exec() == QDialog::Accepted)
-            answer = toUtf8(dialog.answer());
+        QEventLoop loop;
+        QObject::connect(dialog, &PromptDialog::closed, &loop, &QEventLoop::quit);
+        dialog->show();
+        if (m_order)
+            m_order->promptShown(dialog);
+        if (dialog->isVisible())
+            loop.exec(QEventLoop::DialogExec);
+    }
+    if (dialog) {
+        // The program is quitting: an unanswered prompt adds nothing.
+        if (dialog->isVisible())
+            dialog->reject();
+        if (dialog->result() == QDialog::Accepted)
+            answer = toUtf8(dialog->answer());
     }
     Desktop::promptClosed(m_owner);
     return answer;

@@ -4,30 +4,48 @@
 #include "prompter.h"
 
 #include <QDialog>
+#include <QPointer>
 
+class AnswerEntry;
+class InputOrder;
+class QDialogButtonBox;
 class QLabel;
-class QLineEdit;
+class QVBoxLayout;
 
-// The modal one-line prompt: a message, an entry that starts empty, OK and Cancel.
+// The one-line prompt: a message, an entry that starts empty, OK and Cancel.
+// It is modal to the user, and to a reader, but Qt blocks no window for it:
+// the input that reaches the window under it is handed over by InputOrder.
 class PromptDialog : public QDialog {
     Q_OBJECT
 public:
-    PromptDialog(const QString &message, QWidget *parent);
+    explicit PromptDialog(QWidget *parent);
 
+    // A new question, with an empty entry; only while the prompt is hidden.
+    void setMessage(const QString &message);
     QString answer() const;
     void setVisible(bool visible) override;
 
+signals:
+    // Hidden, however that came about.
+    void closed();
+
 private:
-    QLabel *m_message;
-    QLineEdit *m_entry;
+    QVBoxLayout *m_layout;
+    QLabel *m_message = nullptr;
+    AnswerEntry *m_entry = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
 };
 
-// Asks through a PromptDialog owned by the given window.
+// Asks through one PromptDialog owned by the given window, shown again for
+// every question: the window system may still deliver keys to the window a
+// prompt had, and Qt drops those for a window it no longer has.
 class WindowPrompter : public Prompter {
 public:
-    explicit WindowPrompter(QWidget *owner) : m_owner(owner) {}
+    explicit WindowPrompter(QWidget *owner, InputOrder *order = nullptr) : m_owner(owner), m_order(order) {}
     std::string ask(const std::string &message) override;
 
 private:
     QWidget *m_owner;
+    InputOrder *m_order;
+    QPointer<PromptDialog> m_dialog;
 };

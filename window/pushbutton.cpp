@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "pushbutton.h"
+#include "keydelivery.h"
 
 #include <QShortcutEvent>
 #include <QStyleOptionButton>
@@ -36,14 +37,12 @@ void PushButton::paintEvent(QPaintEvent *)
     painter.drawItemText(captionRect(), captionFlags(), option.palette, isEnabled(), text(), QPalette::ButtonText);
 }
 
-// Qt animates a press by its access key for 100 ms before it clicks; keys
-// typed meanwhile would go to the control with the focus, not to the prompt
-// the press opens. Clicked at once, everything typed after the access key
-// comes after the press. A letter two controls share still only moves the focus.
+// Clicked at once by its access key, so everything typed after the key
+// comes after the press, in the prompt it opens.
 bool PushButton::event(QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
-        click();
+    if (event->type() == QEvent::Shortcut) {
+        pressByAccessKey(this, static_cast<QShortcutEvent *>(event)->isAmbiguous());
         return true;
     }
     return QPushButton::event(event);

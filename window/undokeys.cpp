@@ -4,7 +4,7 @@
 #include "spokenchange.h"
 
 #include <QPlainTextEdit>
-#include <QShortcut>
+#include <QAction>
 
 namespace {
 
@@ -26,8 +26,11 @@ void stepAloud(QWidget *window, QPlainTextEdit *box, bool redo)
 // reader's own feedback on editing speaks for it.
 void undoFromAnywhere(QWidget *window, QPlainTextEdit *box)
 {
-    auto *undo = new QShortcut(QKeySequence::Undo, window);
-    QObject::connect(undo, &QShortcut::activated, box, [window, box] { stepAloud(window, box, false); });
-    auto *redo = new QShortcut(QKeySequence::Redo, window);
-    QObject::connect(redo, &QShortcut::activated, box, [window, box] { stepAloud(window, box, true); });
+    // Window actions rather than shortcuts: keys delivered by hand find them among the window's actions.
+    for (const bool redo : {false, true}) {
+        auto *step = new QAction(window);
+        step->setShortcuts(redo ? QKeySequence::Redo : QKeySequence::Undo);
+        QObject::connect(step, &QAction::triggered, box, [window, box, redo] { stepAloud(window, box, redo); });
+        window->addAction(step);
+    }
 }

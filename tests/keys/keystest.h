@@ -107,8 +107,8 @@ protected:
 
     static void closePrompt()
     {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
+        if (QWidget *prompt = openPrompt())
+            prompt->close();
     }
 
     // What Add to statement says it would add.
@@ -170,7 +170,7 @@ protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             auto *w = qobject_cast<QWidget *>(watched);
-            if (m_then && event->type() == QEvent::Show && w && w->isWindow() && w->isModal())
+            if (m_then && event->type() == QEvent::Show && w && w->isWindow() && w->objectName() == QLatin1String("prompt"))
                 std::exchange(m_then, {})(w);
             return false;
         }
@@ -203,7 +203,7 @@ protected:
         bool answered = false;
         // Runs in the prompt's own event loop.
         const auto atThePrompt = [&] {
-            QWidget *prompt = QApplication::activeModalWidget();
+            QWidget *prompt = openPrompt();
             typed = prompt && QGuiApplication::focusWindow() == m_form->form()->windowHandle() && typeKeys(keys, 0);
             QTest::qWait(300); // what reaches the blocked window has met its fate
             ::kill(wm, SIGCONT);

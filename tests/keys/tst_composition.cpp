@@ -130,7 +130,7 @@ void CompositionTest::pendingAccentLeaksNowhere()
                                 (box.isEmpty() ? QStringLiteral("nothing.") : QStringLiteral("an empty line."))
                           : QStringLiteral("Adds this line to the statement: ") + pending;
     (void)QTest::qWaitFor(
-        [&] { return !QApplication::activeModalWidget() && text->contents() == box && description() == expected; },
+        [&] { return !openPrompt() && text->contents() == box && description() == expected; },
         3000);
     if (onWayland() && keys.join(QString()).contains(u'+')) {
         QEXPECT_FAIL("", "on Wayland Qt composes each key as it reads it, before any event of it exists: a pending "
@@ -178,7 +178,7 @@ void CompositionTest::composedBeforeThePromptHasTheKeyboard()
     text->setFocus();
     QVERIFY(typeWhileThePromptWaits(opening, keys));
     const QString expected = QStringLiteral("Adds this line to the statement: ") + pending;
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 3000);
+    (void)QTest::qWaitFor([&] { return !openPrompt() && description() == expected; }, 3000);
     QCOMPARE(description(), expected);
     QCOMPARE(text->contents(), QString());
 }

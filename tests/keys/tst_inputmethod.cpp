@@ -93,7 +93,7 @@ void InputMethodTest::composedAfterOpening()
 
     QVERIFY(typeKeys(opening + syllable + accept, 0));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 5000);
+    (void)QTest::qWaitFor([&] { return !openPrompt() && description() == expected; }, 5000);
     QTest::qWait(300); // nothing comes late
     QCOMPARE(description(), expected);
     QCOMPARE(text()->contents(), QString());
@@ -124,7 +124,7 @@ void InputMethodTest::composedBeforeThePromptHasTheKeyboard()
 
     QVERIFY(typeWhileThePromptWaits(keyNames({"alt+m"}), syllable));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && description() == expected; }, 5000);
+    (void)QTest::qWaitFor([&] { return !openPrompt() && description() == expected; }, 5000);
     QCOMPARE(description(), expected);
     QCOMPARE(text()->contents(), QString());
 }

@@ -63,7 +63,7 @@ bool TypeAheadTest::send(const QStringList &args) const
 
 void TypeAheadTest::waitUntil(const std::function<bool()> &done)
 {
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && done(); }, 8000);
+    (void)QTest::qWaitFor([&] { return !openPrompt() && done(); }, 8000);
 }
 
 // xdotool's commands: keys(...) presses each key in turn, with no delay; text

@@ -32,7 +32,7 @@ void ExitTest::pictureEndsTheProgram()
         QTest::mouseClick(form.control("Picture1"), Qt::LeftButton, {}, QPoint(50, 60));
     });
     QCOMPARE(runEventLoop(), 0);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!openPrompt());
 }
 
 void ExitTest::closeBoxEndsTheProgram()

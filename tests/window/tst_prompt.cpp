@@ -16,7 +16,7 @@ private slots:
     void okGivesTheTypedText();
     void cancelAndCloseGiveEmptyText();
     void longPasteArrivesWhole();
-    void blocksTheOwnerWhileOpen();
+    void modalToTheUserNotToQt();
 };
 
 // What every prompt is, checked once here rather than on every prompt of the other tests.
@@ -92,19 +92,28 @@ void PromptTest::longPasteArrivesWhole()
     QCOMPARE(answer, text.toStdString());
 }
 
-void PromptTest::blocksTheOwnerWhileOpen()
+// Qt drops every key that reaches a window a Qt-modal window blocks, so the
+// prompt is shown without Qt's modality and then marked modal, which Qt
+// documents as taking effect only at the next show. If Qt ever starts
+// applying it at once, the form is blocked and keys typed at it are lost.
+void PromptTest::modalToTheUserNotToQt()
 {
     QWidget owner;
     owner.show();
     WindowPrompter prompter(&owner);
-    bool blocked = false;
+    bool modal = false, ownersChild = false, qtBlocksNothing = false;
     auto look = [&](QDialog *dialog) {
-        blocked = dialog->isModal() && dialog->parentWidget() == &owner && owner.windowHandle() &&
-                  QGuiApplication::modalWindow() == dialog->windowHandle();
+        modal = dialog->isModal();
+        ownersChild = dialog->parentWidget() == &owner;
+        qtBlocksNothing = !QGuiApplication::modalWindow() && !QApplication::activeModalWidget();
     };
     const Answers cancelled = {{"Enter field name", std::nullopt, look}};
-    QCOMPARE(answering(cancelled, [&] { prompter.ask("Enter field name"); }), questionsOf(cancelled));
-    QVERIFY(blocked);
+    for (int shown = 0; shown < 2; ++shown) {
+        QCOMPARE(answering(cancelled, [&] { prompter.ask("Enter field name"); }), questionsOf(cancelled));
+        QVERIFY(modal);
+        QVERIFY(ownersChild);
+        QVERIFY(qtBlocksNothing);
+    }
 }
 
 QTEST_MAIN(PromptTest)

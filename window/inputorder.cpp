@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: MIT
+#include "inputorder.h"
+#include "keydelivery.h"
+
+#include <QApplication>
+#include <QInputEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+bool isKey(QEvent::Type t)
+{
+    return t == QEvent::KeyPress || t == QEvent::KeyRelease;
+}
+
+bool isClick(QEvent::Type t)
+{
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
+           t == QEvent::Wheel;
+}
+
+bool isDrop(QEvent::Type t)
+{
+    return t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop;
+}
+
+// How long an input method's text waits for the input read before it.
+constexpr int awaitMilliseconds = 500;
+
+} // namespace
+
+InputOrder::InputOrder(QWidget *form) : m_form(form)
+{
+    qApp->installEventFilter(this);
+}
+
+InputOrder::~InputOrder()
+{
+    qApp->removeEventFilter(this);
+}
+
+InputOrder::Operation::Operation(InputOrder &order) : m_order(order)
+{
+    if (m_order.m_operations++ == 0 && m_order.m_state == State::Idle)
+        m_order.m_state = State::Between;
+}
+
+InputOrder::Operation::~Operation()
+{
+    if (--m_order.m_operations == 0 && m_order.m_state == State::Between) {
+        m_order.m_state = State::Idle;
+        m_order.deliverLater();
+    }
+}
+
+void InputOrder::promptShown(QWidget *prompt)
+{
+    m_prompt = prompt;
+    m_state = State::Prompting;
+    deliverLater();
+}
+
+void InputOrder::promptHidden()
+{
+    m_state = m_operations > 0 ? State::Between : State::Idle;
+    deliverLater();
+}
+
+void InputOrder::awaitDelivery(int type, quint64 timestamp)
+{
+    const auto awaited = std::pair(type, timestamp);
+    m_awaited = awaited;
+    QTimer::singleShot(awaitMilliseconds, this, [this, awaited] {
+        if (m_awaited == awaited) {
+            m_awaited.reset();
+            deliverLater();
+        }
+    });
+}
+
+bool InputOrder::isPrompt(const QWindow *window) const
+{
+    return m_prompt && m_prompt->windowHandle() == window;
+}
+
+bool InputOrder::promptUp() const
+{
+    return m_state == State::Prompting && m_prompt && m_prompt->isVisible();
+}
+
+bool InputOrder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event == m_forwarding)
+        return false;
+    const QEvent::Type t = event->type();
+    if (t == QEvent::InputMethod)
+        return routeInputMethod(watched, event);
+    if (!isKey(t) && !isClick(t) && !isDrop(t) && t != QEvent::ShortcutOverride && t != QEvent::Close)
+        return false;
+    // Qt gives the window system's input to a window first, then to its widgets.
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (!window || (window != m_form->windowHandle() && !isPrompt(window)))
+        return false;
+    return route(window, event);
+}
+
+bool InputOrder::route(QWindow *window, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Close || isDrop(t)) {
+        // The form can be neither closed nor dropped on while an operation runs.
+        if (m_state == State::Idle || isPrompt(window))
+            return false;
+        event->ignore();
+        return true;
+    }
+
+    // Input delivered while an awaited event is still to come was read before it.
+    bool readEarlier = false;
+    if (m_awaited) {
+        readEarlier = true;
+        const auto *input = static_cast<QInputEvent *>(event);
+        const int awaitedType = t == QEvent::ShortcutOverride ? int(QEvent::KeyPress) : int(t);
+        if (*m_awaited == std::pair(awaitedType, quint64(input->timestamp()))) {
+            m_awaited.reset();
+            deliverLater();
+        }
+    }
+    const bool keptFirst = !readEarlier && !m_kept.empty();
+
+    // Where Qt itself sends it.
+    bool qtsWay = false;
+    if (!keptFirst) {
+        switch (m_state) {
+        case State::Prompting:
+            qtsWay = isPrompt(window) && promptUp();
+            break;
+        case State::Between:
+            break;
+        case State::Idle:
+            // Qt matches shortcuts only for its active window: a key that reaches the
+            // form before Qt has activated it (or a prompt that has gone) is delivered by hand.
+            qtsWay = window == m_form->windowHandle() && (isClick(t) || QApplication::activeWindow() == m_form);
+            break;
+        }
+    }
+    if (qtsWay)
+        return false;
+    if (t == QEvent::ShortcutOverride) {
+        // Taken from the shortcuts: the key itself follows.
+        event->accept();
+        return true;
+    }
+    if (keptFirst || m_state == State::Between) {
+        keep(window, event);
+        return true;
+    }
+    if (m_state == State::Prompting) {
+        if (isKey(t))
+            toPrompt(*event);
+        // A click on the form while a prompt is up is ignored, as on a blocked window.
+        return true;
+    }
+    // Idle: keys for the form that Qt would not match against its shortcuts.
+    if (isKey(t)) {
+        toForm(*event);
+        return true;
+    }
+    return false;
+}
+
+bool InputOrder::routeInputMethod(QObject *receiver, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    if (!widget)
+        return false;
+    QWidget *top = widget->window();
+    if (top != m_form && top != m_prompt)
+        return false;
+    if (!m_kept.empty() || m_awaited || m_state == State::Between) {
+        keep(nullptr, event);
+        return true;
+    }
+    if (m_state == State::Prompting) {
+        if (top == m_prompt && promptUp())
+            return false;
+        toPrompt(*event);
+        return true;
+    }
+    if (top == m_form)
+        return false;
+    toForm(*event);
+    return true;
+}
+
+void InputOrder::keep(QWindow *window, const QEvent *event)
+{
+    m_kept.push_back({window, std::unique_ptr<QEvent>(event->clone())});
+}
+
+void InputOrder::deliverLater()
+{
+    if (m_deliveryQueued)
+        return;
+    m_deliveryQueued = true;
+    QMetaObject::invokeMethod(this, &InputOrder::deliverKept, Qt::QueuedConnection);
+}
+
+// One at a time: what one delivers may open a prompt, which takes the rest from here.
+void InputOrder::deliverKept()
+{
+    m_deliveryQueued = false;
+    while (!m_kept.empty() && !m_awaited && m_state != State::Between) {
+        Kept kept = std::move(m_kept.front());
+        m_kept.pop_front();
+        deliver(kept);
+    }
+}
+
+void InputOrder::deliver(Kept &kept)
+{
+    const QEvent::Type t = kept.event->type();
+    if (!isClick(t)) {
+        if (m_state == State::Prompting)
+            toPrompt(*kept.event);
+        else
+            toForm(*kept.event);
+        return;
+    }
+    // A click counts against the state the input before it left: on the form
+    // it acts once no operation runs, and on a prompt only while that is up.
+    if (!kept.window)
+        return;
+    const bool onForm = kept.window == m_form->windowHandle();
+    if ((m_state == State::Idle && onForm) || (isPrompt(kept.window) && promptUp()))
+        send(kept.window, kept.event.get());
+}
+
+void InputOrder::toPrompt(const QEvent &event)
+{
+    if (!m_prompt)
+        return;
+    if (isKey(event.type())) {
+        deliverKey(m_prompt, static_cast<const QKeyEvent &>(event));
+        return;
+    }
+    std::unique_ptr<QEvent> copy(event.clone());
+    send(m_prompt->focusWidget() ? m_prompt->focusWidget() : m_prompt.data(), copy.get());
+}
+
+void InputOrder::toForm(const QEvent &event)
+{
+    if (isKey(event.type())) {
+        deliverKey(m_form, static_cast<const QKeyEvent &>(event));
+        return;
+    }
+    std::unique_ptr<QEvent> copy(event.clone());
+    send(m_form->focusWidget() ? m_form->focusWidget() : m_form, copy.get());
+}
+
+// What is sent here passes this filter once; what it leads to is filtered as ever.
+void InputOrder::send(QObject *receiver, QEvent *event)
+{
+    QEvent *outer = std::exchange(m_forwarding, event);
+    QCoreApplication::sendEvent(receiver, event);
+    m_forwarding = outer;
+}

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QEvent;
+class QWidget;
+class QWindow;
+
+// Every key, click and input method's text takes effect in the order the
+// user made them, against the state that the input before it leaves.
+//
+// A prompt is modal to the user but not to Qt: Qt drops every key that
+// reaches a window a modal window blocks, and until the window system gives
+// a new prompt the keyboard, keys still go to the window it covers. So while
+// a prompt is up, this keeps the form from reacting to any key, click or
+// drop (the form keeps its look), and hands the keys and input method text
+// that reach it to the prompt; a click on the form is ignored, as on a
+// blocked window. Between two prompts of one operation, and until the
+// operation has returned, input is kept, and then goes where the state it
+// meets sends it: into the next prompt, or to the form. Input that arrives
+// while kept input waits goes after it.
+class InputOrder : public QObject {
+public:
+    explicit InputOrder(QWidget *form);
+    ~InputOrder() override;
+
+    // What a press starts, from the press to its return: the prompts it asks open and close meanwhile.
+    class Operation {
+    public:
+        explicit Operation(InputOrder &order);
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        InputOrder &m_order;
+    };
+
+    void promptShown(QWidget *prompt);
+    void promptHidden();
+
+    // Input the window system has read but Qt has not delivered yet (an Alt
+    // or Ctrl chord, a click): an input method composes the keys read after
+    // it at once, into whatever has the focus, so its text waits until an
+    // event of this type and time is delivered, or half a second.
+    void awaitDelivery(int type, quint64 timestamp);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class State {
+        Idle,      // no operation runs: input goes where Qt sends it
+        Prompting, // a prompt is up: the form's input goes to it
+        Between,   // an operation runs with no prompt up: input is kept
+    };
+
+    struct Kept {
+        QPointer<QWindow> window; // where a click was made
+        std::unique_ptr<QEvent> event;
+    };
+
+    bool route(QWindow *window, QEvent *event);
+    bool routeInputMethod(QObject *receiver, QEvent *event);
+    void keep(QWindow *window, const QEvent *event);
+    void deliverLater();
+    void deliverKept();
+    void deliver(Kept &kept);
+    void toPrompt(const QEvent &event);
+    void toForm(const QEvent &event);
+    void send(QObject *receiver, QEvent *event);
+    bool isPrompt(const QWindow *window) const;
+    bool promptUp() const;
+
+    QWidget *m_form;
+    QPointer<QWidget> m_prompt;
+    State m_state = State::Idle;
+    int m_operations = 0;
+    std::deque<Kept> m_kept;
+    bool m_deliveryQueued = false;
+    QEvent *m_forwarding = nullptr; // sent on by this, not to be filtered again
+    std::optional<std::pair<int, quint64>> m_awaited; // an event's type and time
+};
