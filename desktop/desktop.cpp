@@ -70,12 +70,17 @@ void settleComposition()
     method->reset();
 }
 
-// Qt 6.4's Wayland has no way to say so.
+// Qt activates a window it shows as modal; this one it shows without, so it
+// asks for the keyboard itself, as a new window does without a window
+// manager. On Wayland the compositor gives a new window the keyboard, and
+// Qt 6.4 has no way to say the window is modal.
 void promptShown([[maybe_unused]] QWidget *prompt)
 {
 #if TABWRIGHT_HAVE_X11
-    if (xcb_connection_t *connection = x11Connection())
+    if (xcb_connection_t *connection = x11Connection()) {
         markModal(connection, xcb_window_t(prompt->winId()));
+        prompt->activateWindow();
+    }
 #endif
 }
 

@@ -35,8 +35,8 @@ void install(QWidget *window, std::function<void(int type, quint64 timestamp)> r
 // box and every prompt starts from there, so nothing composed leaks into it.
 void settleComposition();
 
-// Once a prompt is shown: the window manager is told it is modal. Once it
-// has closed (owner: the window it was opened over).
+// Once a prompt is shown: it asks for the keyboard, and the window manager
+// is told it is modal. Once it has closed (owner: the window it was opened over).
 void promptShown(QWidget *prompt);
 void promptClosed(QWidget *owner);
 

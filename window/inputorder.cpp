@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QInputEvent>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+
+// QT_LOGGING_RULES="tabwright.input.debug=true" traces where each input goes.
+Q_LOGGING_CATEGORY(lcInput, "tabwright.input", QtWarningMsg)
 
 bool isKey(QEvent::Type t)
 {
@@ -146,6 +150,8 @@ bool InputOrder::route(QWindow *window, QEvent *event)
             break;
         }
     }
+    qCDebug(lcInput) << t << "at" << window << "state" << int(m_state) << "kept" << m_kept.size()
+                     << (qtsWay ? "Qt's way" : "");
     if (qtsWay)
         return false;
     if (t == QEvent::ShortcutOverride) {
@@ -195,9 +201,22 @@ bool InputOrder::routeInputMethod(QObject *receiver, QEvent *event)
     return true;
 }
 
+// A copy of a click is made afresh: a clone would share its points with
+// the events Qt delivers afterwards, which move them.
 void InputOrder::keep(QWindow *window, const QEvent *event)
 {
-    m_kept.push_back({window, std::unique_ptr<QEvent>(event->clone())});
+    std::unique_ptr<QEvent> copy;
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick) {
+        const auto *m = static_cast<const QMouseEvent *>(event);
+        auto mouse = std::make_unique<QMouseEvent>(t, m->position(), m->scenePosition(), m->globalPosition(),
+                                                   m->button(), m->buttons(), m->modifiers(), m->pointingDevice());
+        mouse->setTimestamp(m->timestamp());
+        copy = std::move(mouse);
+    } else {
+        copy.reset(event->clone());
+    }
+    m_kept.push_back({window, std::move(copy)});
 }
 
 void InputOrder::deliverLater()
@@ -222,6 +241,7 @@ void InputOrder::deliverKept()
 void InputOrder::deliver(Kept &kept)
 {
     const QEvent::Type t = kept.event->type();
+    qCDebug(lcInput) << "deliver kept" << t << "state" << int(m_state) << "left" << m_kept.size();
     if (!isClick(t)) {
         if (m_state == State::Prompting)
             toPrompt(*kept.event);
@@ -231,11 +251,33 @@ void InputOrder::deliver(Kept &kept)
     }
     // A click counts against the state the input before it left: on the form
     // it acts once no operation runs, and on a prompt only while that is up.
-    if (!kept.window)
+    QWidget *window = nullptr;
+    if (kept.window && kept.window == m_form->windowHandle() && m_state == State::Idle)
+        window = m_form;
+    else if (kept.window && isPrompt(kept.window) && promptUp())
+        window = m_prompt;
+    if (!window)
         return;
-    const bool onForm = kept.window == m_form->windowHandle();
-    if ((m_state == State::Idle && onForm) || (isPrompt(kept.window) && promptUp()))
+    if (t == QEvent::Wheel) {
         send(kept.window, kept.event.get());
+        return;
+    }
+    // To the control under it, as a click made on it: a press and its release.
+    const auto &m = static_cast<const QMouseEvent &>(*kept.event);
+    QWidget *target = window->childAt(m.position().toPoint());
+    if (t == QEvent::MouseButtonRelease && m_pressedOn && m_pressedOn->window() == window)
+        target = m_pressedOn;
+    if (!target)
+        target = window;
+    if (t != QEvent::MouseButtonRelease) {
+        m_pressedOn = target;
+        if (target->focusPolicy() & Qt::ClickFocus)
+            target->setFocus(Qt::MouseFocusReason);
+    }
+    QMouseEvent click(t, target->mapFrom(window, m.position()), m.scenePosition(), m.globalPosition(), m.button(),
+                      m.buttons(), m.modifiers(), m.pointingDevice());
+    click.setTimestamp(m.timestamp());
+    send(target, &click);
 }
 
 void InputOrder::toPrompt(const QEvent &event)

@@ -81,6 +81,7 @@ private:
 
     QWidget *m_form;
     QPointer<QWidget> m_prompt;
+    QPointer<QWidget> m_pressedOn; // where a click delivered here was pressed
     State m_state = State::Idle;
     int m_operations = 0;
     std::deque<Kept> m_kept;

@@ -114,9 +114,10 @@ def application():
 
 
 def windows(app, role):
+    """The shown windows of a role: the one prompt window is shown again for each question."""
     app.clear_cache()
     return [w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
-            if w is not None and w.getRoleName() == role]
+            if w is not None and w.getRoleName() == role and 'showing' in states(w)]
 
 
 def do(obj, action):
@@ -187,10 +188,11 @@ def answer_prompts(app, answers, asked, start):
         check(find(dialog, 'Cancel', 'push button') is not None, f'prompt "{question}" has Cancel')
         entry.queryEditableText().setTextContents(text)
         check(entry.queryText().getText(0, -1) == text, f'entry holds "{text}"')
-        path = dialog.path
         start = len(events)
         do(find(dialog, 'OK', 'push button'), 'Press')
-        pump(lambda: all(d.path != path for d in windows(app, 'dialog')))
+        # Closed, or shown again with the next question.
+        pump(lambda: not windows(app, 'dialog') or windows(app, 'dialog')[0].description != question
+             or any(e[0] == 'window:activate' and e[2] == 'dialog' for e in events[start:]))
 
 
 def main():

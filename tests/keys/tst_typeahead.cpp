@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <optional>
+#include <vector>
 
 class TypeAheadTest : public KeysTest {
     Q_OBJECT
@@ -29,7 +30,9 @@ private slots:
     void typedAtOnce();
     void keysAfterAnAdd();
     void typedAsThePromptOpens();
-    void activatedBeforeItsFocusEvent();
+    void actedWhileTheProgramStalls_data();
+    void actedWhileTheProgramStalls();
+    void shortcutsWhileQtHasNoFocusWindow();
 
 private:
     [[nodiscard]] bool send(const QStringList &args) const;
@@ -191,16 +194,121 @@ void TypeAheadTest::typedAsThePromptOpens()
     }
     QVERIFY(typed);
     waitUntil([&] { return description() == QLatin1String("Adds this line to the statement: CREATE TABLE EMP("); });
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        QEXPECT_FAIL("", "Qt 6.4 drops a key at a window a modal prompt blocks before any event, filter or "
-                         "native filter sees it, and a Wayland client cannot take the keyboard itself", Continue);
     QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE EMP("));
     QCOMPARE(m_form->text()->contents(), QString());
 }
 
-// Qt activates a window on a _NET_ACTIVE_WINDOW message to it as it does on
-// the X server's focus event. Its own such request to the window manager
-// comes back to it that way, and on a busy machine ahead of the focus event.
+static QStringList paced(std::initializer_list<const char *> names)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")};
+    for (const char *name : names)
+        args << QLatin1String(name);
+    return args;
+}
+
+static QStringList humanPause()
+{
+    return {QStringLiteral("sleep"), QStringLiteral("0.15")};
+}
+
+// What the composer alone makes of a script of operations: "makenewtable
+// ANSWER", "addtostatement", "addfield BOX,BOX ANSWER...". Fails the test
+// when an operation asks for other than the answers given.
+static QString composed(const QStringList &script)
+{
+    Composer alone;
+    MemoryTranscript transcript;
+    for (const QString &step : script) {
+        QStringList words = step.split(u' ', Qt::SkipEmptyParts);
+        const QString operation = words.takeFirst();
+        FieldOptions options;
+        if (operation == QLatin1String("addfield")) {
+            for (const QString &box : words.takeFirst().split(u','))
+                options.*fieldbox(box.toStdString())->flag = true;
+        }
+        std::vector<std::string> answers;
+        for (const QString &w : words)
+            answers.push_back(w.toStdString());
+        ScriptedPrompter prompter(answers);
+        if (operation == QLatin1String("makenewtable"))
+            alone.makenewtable(prompter);
+        else if (operation == QLatin1String("addfield"))
+            alone.addfield(options, prompter);
+        else
+            alone.addtostatement(transcript);
+        if (prompter.asked.size() != answers.size())
+            return QStringLiteral("(the script's %1 asks %2 questions)").arg(step).arg(prompter.asked.size());
+    }
+    return QString::fromStdString(transcript.text());
+}
+
+// The program reads nothing while xdotool runs (QProcess::execute blocks
+// it), as if it were stopped: everything the user does meanwhile arrives at
+// once when it goes on, keys and clicks mixed. Each takes effect in the
+// order made: a click acts after the operation the keys before it finish,
+// and nothing is typed into the box that was meant for a prompt.
+void TypeAheadTest::actedWhileTheProgramStalls_data()
+{
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("script"); // what the composer does with it
+
+    QTest::newRow("keys and clicks at a human pace")
+        << QStringList() << paced({"alt+m", "T", "0", "0", "Return", "alt+a"}) + clickOn("optchar") + humanPause() +
+               clickOn("cmdaddfield") + humanPause() + paced({"F", "0", "0", "Return", "1", "0", "Return", "alt+a"})
+        << QStringList{QStringLiteral("makenewtable T00"), QStringLiteral("addtostatement"),
+                       QStringLiteral("addfield optchar F00 10"), QStringLiteral("addtostatement")};
+    QTest::newRow("mouse only")
+        << QStringList() << clickOn("cmdmakenew") + humanPause() + paced({"T", "0", "0", "Return"}) + clickOn("cmdadd")
+        << QStringList{QStringLiteral("makenewtable T00"), QStringLiteral("addtostatement")};
+    // The click comes while the answers for the later prompts still wait: it acts once the last is answered.
+    QTest::newRow("a click straight after a chain of answers")
+        << QStringList{QStringLiteral("optvar"), QStringLiteral("optfk"), QStringLiteral("optcheck")}
+        << clickOn("cmdaddfield") + typed("ENAME") + typed("30") + typed("DEPT") + typed("2") + typed("A") +
+               typed("B") + clickOn("cmdadd")
+        << QStringList{QStringLiteral("addfield optvar,optfk,optcheck ENAME 30 DEPT 2 A B"),
+                       QStringLiteral("addtostatement")};
+    QTest::newRow("bursts of shortcuts")
+        << QStringList()
+        << keys({"alt+m", "T", "0", "1", "Return", "alt+a", "alt+m", "T", "0", "2", "Return", "alt+a", "alt+m", "T",
+                 "0", "3", "Return", "alt+a"})
+        << QStringList{QStringLiteral("makenewtable T01"), QStringLiteral("addtostatement"),
+                       QStringLiteral("makenewtable T02"), QStringLiteral("addtostatement"),
+                       QStringLiteral("makenewtable T03"), QStringLiteral("addtostatement")};
+}
+
+void TypeAheadTest::actedWhileTheProgramStalls()
+{
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, script);
+
+    const QString expected = composed(script);
+    QVERIFY2(!expected.startsWith(u'('), qPrintable(expected));
+    std::vector<const char *> names;
+    QList<QByteArray> latin;
+    for (const QString &name : ticked)
+        latin << name.toLatin1();
+    for (const QByteArray &name : latin)
+        names.push_back(name.constData());
+    FieldOptions options;
+    for (const char *name : names)
+        options.*fieldbox(name)->flag = true;
+    QVERIFY(m_form->tick(options));
+    m_form->text()->setFocus();
+    QVERIFY(send(sent));
+    waitUntil([&] { return m_form->text()->contents() == expected; });
+    QCOMPARE(m_form->text()->contents(), expected);
+    QVERIFY(!openPrompt());
+}
+
+// Qt 6.4 takes a _NET_ACTIVE_WINDOW message to one of its windows as that
+// window's activation, as it takes the X server's focus event; a window
+// manager's answer to Qt's own request can come so. Sent to a prompt while
+// the window manager is stopped, it activates the prompt in Qt while the X
+// server keeps the keyboard on the window under it; once the prompt closes,
+// Qt has no focus window at all, while keys still come to the form. Qt
+// matches no shortcut then: Alt+A must still add, not type "a".
 static bool sendActivation(QWindow *to)
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -221,18 +329,14 @@ static bool sendActivation(QWindow *to)
     return xcb_flush(connection) > 0;
 }
 
-// Keys typed with the press that opens a prompt reach the window it blocks,
-// where Qt drops them; they are sent again to the prompt as soon as Qt makes
-// it the active window, whichever message tells Qt so first.
-// Here the window manager is held back, so that its focus event comes only
-// after the prompt had its keys, or after the wait.
-void TypeAheadTest::activatedBeforeItsFocusEvent()
+void TypeAheadTest::shortcutsWhileQtHasNoFocusWindow()
 {
     const pid_t wm = windowManager();
     if (wm <= 0)
         QSKIP("needs a window manager to hold back (X11)");
     bool activated = false;
     bool answered = false;
+    // Runs in the prompt's own event loop.
     OnPromptShown onShow([&](QWidget *prompt) {
         QMetaObject::invokeMethod(
             prompt,
@@ -240,24 +344,24 @@ void TypeAheadTest::activatedBeforeItsFocusEvent()
                 QWindow *window = prompt->windowHandle();
                 activated = sendActivation(window) &&
                             QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5000);
-                answered = activated && QTest::qWaitFor([&] { return !prompt->isVisible(); }, 10000);
-                ::kill(wm, SIGCONT);
+                answered = activated && send(typed("EMP")) && QTest::qWaitFor([&] { return !prompt->isVisible(); }, 5000);
             },
             Qt::QueuedConnection);
     });
-    // Space on the focused button: a click would wait for the window manager,
-    // which takes the pointer for a moment on every click.
-    m_form->control("cmdmakenew")->setFocus();
+    m_form->text()->setFocus();
     QVERIFY(::kill(wm, SIGSTOP) == 0);
-    const bool sent = send(keys({"space"}) + typed("EMP"));
-    waitUntil([&] { return activated; });
-    ::kill(wm, SIGCONT); // whatever happened
+    bool sent = send(keys({"alt+m"}));
+    (void)QTest::qWaitFor([&] { return answered; }, 10000);
+    const bool withoutFocus = !QGuiApplication::focusWindow();
+    sent = sent && send(keys({"alt+a"}));
+    const QString expected = QStringLiteral("CREATE TABLE EMP(");
+    (void)QTest::qWaitFor([&] { return m_form->text()->contents().size() >= expected.size(); }, 3000);
+    ::kill(wm, SIGCONT);
     QVERIFY(sent);
-    QVERIFY2(activated, "the prompt never became the active window");
-    QVERIFY2(answered, "the keys typed with the press waited for the window manager's focus event");
-    waitUntil([&] { return !description().isEmpty(); });
-    QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE EMP("));
-    QCOMPARE(m_form->text()->contents(), QString());
+    QVERIFY2(activated, "the prompt never became Qt's active window");
+    QVERIFY2(answered, "the prompt did not take its answer");
+    QVERIFY2(withoutFocus, "Qt had a focus window after the prompt closed: nothing here to test");
+    QCOMPARE(m_form->text()->contents(), expected);
 }
 
 QTEST_MAIN(TypeAheadTest)
