@@ -5,7 +5,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 
 #include <xcb/xcb.h>
 
@@ -15,7 +14,7 @@ namespace {
 
 class ChordWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit ChordWatch(std::function<void(int, quint64)> read) : QObject(qApp), m_read(std::move(read))
+    ChordWatch(QObject *owner, std::function<void(int, quint64, quint32)> read) : QObject(owner), m_read(std::move(read))
     {
         qApp->installNativeEventFilter(this);
     }
@@ -34,15 +33,15 @@ public:
             const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
             if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL)) {
                 Desktop::settleComposition();
-                m_read(QEvent::KeyPress, key->time);
+                m_read(QEvent::KeyPress, key->time, key->detail);
             }
             break;
         }
         case XCB_BUTTON_PRESS:
-            m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time);
+            m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time, 0);
             break;
         case XCB_BUTTON_RELEASE:
-            m_read(QEvent::MouseButtonRelease, reinterpret_cast<xcb_button_release_event_t *>(event)->time);
+            m_read(QEvent::MouseButtonRelease, reinterpret_cast<xcb_button_release_event_t *>(event)->time, 0);
             break;
         default:
             break;
@@ -51,14 +50,12 @@ public:
     }
 
 private:
-    std::function<void(int, quint64)> m_read;
+    std::function<void(int, quint64, quint32)> m_read;
 };
 
 } // namespace
 
-void watchInputAsRead(std::function<void(int type, quint64 timestamp)> read)
+void watchInputAsRead(QObject *owner, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read)
 {
-    static QPointer<ChordWatch> installed;
-    if (!installed)
-        installed = new ChordWatch(std::move(read));
+    new ChordWatch(owner, std::move(read));
 }

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+class QObject;
+
 // On X11 Qt's compose handling, and an input method, take each key as it is
 // read from the X server, before Qt delivers the keys and clicks read
 // earlier: a pending dead key would turn Alt+M or Ctrl+Z into an accented
@@ -12,5 +14,5 @@
 // focus before the shortcut or click has acted. No Qt event shows a key or
 // a click as it is read, so this watches the X events themselves: an Alt or
 // Ctrl chord settles the composition, and each chord and click is told to
-// `read` (its Qt event type and time) as it is read. Install once.
-void watchInputAsRead(std::function<void(int type, quint64 timestamp)> read);
+// `read` (its Qt event type, time and key code) as it is read, for as long as `owner` lives.
+void watchInputAsRead(QObject *owner, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read);

@@ -53,11 +53,11 @@ void started()
 #endif
 }
 
-void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<void(int, quint64)> read)
+void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<void(int, quint64, quint32)> read)
 {
 #if TABWRIGHT_HAVE_X11
     if (xcb_connection_t *connection = x11Connection()) {
-        watchInputAsRead(std::move(read));
+        watchInputAsRead(window, std::move(read));
         takeKeyboardWhenShown(window, connection);
     }
 #endif

@@ -27,8 +27,8 @@ void started();
 // what is being composed, and without a window manager the window takes the
 // keyboard when it first appears. Where the window system's input can be
 // seen as it is read (X11), `read` is told of each chord and click then,
-// with its Qt event type and time, before Qt delivers it.
-void install(QWidget *window, std::function<void(int type, quint64 timestamp)> read);
+// with its Qt event type, time and X key code, before Qt delivers it.
+void install(QWidget *window, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read);
 
 // Commits what an input method shows as being composed, where it stands,
 // and forgets a pending dead key or Compose sequence: every operation on the

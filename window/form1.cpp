@@ -185,7 +185,9 @@ Form1::Form1(QWidget *parent)
     });
     showPending(cmdadd, m_composer.pending, Text1->isEmpty());
     undoFromAnywhere(this, Text1);
-    Desktop::install(this, [this](int type, quint64 timestamp) { m_order.awaitDelivery(type, timestamp); });
+    Desktop::install(this, [this](int type, quint64 timestamp, quint32 nativeCode) {
+        m_order.awaitDelivery(type, timestamp, nativeCode);
+    });
 }
 
 FieldOptions Form1::options() const

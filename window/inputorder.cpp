@@ -72,9 +72,10 @@ void InputOrder::promptHidden()
     deliverLater();
 }
 
-void InputOrder::awaitDelivery(int type, quint64 timestamp)
+void InputOrder::awaitDelivery(int type, quint64 timestamp, quint32 nativeCode)
 {
-    const auto awaited = std::pair(type, timestamp);
+    const Awaited awaited{type, timestamp, nativeCode};
+    qCDebug(lcInput) << "read ahead" << QEvent::Type(type) << timestamp << nativeCode;
     m_awaited = awaited;
     QTimer::singleShot(awaitMilliseconds, this, [this, awaited] {
         if (m_awaited == awaited) {
@@ -126,8 +127,11 @@ bool InputOrder::route(QWindow *window, QEvent *event)
     if (m_awaited) {
         readEarlier = true;
         const auto *input = static_cast<QInputEvent *>(event);
-        const int awaitedType = t == QEvent::ShortcutOverride ? int(QEvent::KeyPress) : int(t);
-        if (*m_awaited == std::pair(awaitedType, quint64(input->timestamp()))) {
+        // A chord's modifier is pressed in the same millisecond as its key, as often as not.
+        const Awaited delivered{t == QEvent::ShortcutOverride ? int(QEvent::KeyPress) : int(t),
+                                quint64(input->timestamp()),
+                                isClick(t) ? 0 : static_cast<const QKeyEvent *>(input)->nativeScanCode()};
+        if (*m_awaited == delivered) {
             m_awaited.reset();
             deliverLater();
         }
@@ -185,6 +189,8 @@ bool InputOrder::routeInputMethod(QObject *receiver, QEvent *event)
     QWidget *top = widget->window();
     if (top != m_form && top != m_prompt)
         return false;
+    qCDebug(lcInput) << "input method's text at" << widget << "state" << int(m_state) << "kept" << m_kept.size()
+                     << "awaiting" << m_awaited.has_value();
     if (!m_kept.empty() || m_awaited || m_state == State::Between) {
         keep(nullptr, event);
         return true;

@@ -49,8 +49,9 @@ public:
     // Input the window system has read but Qt has not delivered yet (an Alt
     // or Ctrl chord, a click): an input method composes the keys read after
     // it at once, into whatever has the focus, so its text waits until an
-    // event of this type and time is delivered, or half a second.
-    void awaitDelivery(int type, quint64 timestamp);
+    // event of this type, time and native key code (0 for a click) is
+    // delivered, or half a second.
+    void awaitDelivery(int type, quint64 timestamp, quint32 nativeCode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,5 +88,14 @@ private:
     std::deque<Kept> m_kept;
     bool m_deliveryQueued = false;
     QEvent *m_forwarding = nullptr; // sent on by this, not to be filtered again
-    std::optional<std::pair<int, quint64>> m_awaited; // an event's type and time
+    struct Awaited {
+        int type;
+        quint64 timestamp;
+        quint32 nativeCode;
+        bool operator==(const Awaited &o) const
+        {
+            return type == o.type && timestamp == o.timestamp && nativeCode == o.nativeCode;
+        }
+    };
+    std::optional<Awaited> m_awaited;
 };

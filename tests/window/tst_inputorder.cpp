@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// The order of input around prompts, with input as the window system gives
+// it: keys and clicks sent to a window (QTest's QWindow overloads), where Qt
+// matches them against shortcuts as it does a real keyboard's, one at a time,
+// so a key that closes a prompt is followed at once by the next.
+#include "formfixture.h"
+#include "composer.h"
+#include "doubles.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+
+class InputOrderTest : public FormTest {
+    Q_OBJECT
+private slots:
+    void keysAtTheFormGoToThePrompt();
+    void theFormIgnoresClicksAndClosingWhileAPromptIsUp();
+    void inputAfterAnAnswerWaitsForTheNextPrompt_data();
+    void inputAfterAnAnswerWaitsForTheNextPrompt();
+    void keysAtAClosedPromptReachTheForm_data();
+    void keysAtAClosedPromptReachTheForm();
+
+private:
+    QWindow *formWindow() const { return m_form->form()->windowHandle(); }
+    void clickAt(QWindow *window, const char *control) const
+    {
+        auto *w = m_form->control(control);
+        QTest::mouseClick(window, Qt::LeftButton, {}, w->mapTo(m_form->form(), w->rect().center()));
+    }
+};
+
+// Runs `then` once, in the first prompt's own event loop.
+class AtFirstPrompt : public QObject {
+public:
+    explicit AtFirstPrompt(std::function<void(QWidget *)> then) : m_then(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~AtFirstPrompt() override { qApp->removeEventFilter(this); }
+    bool ran = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (m_then && event->type() == QEvent::Show && w && w->objectName() == QLatin1String("prompt")) {
+            QMetaObject::invokeMethod(this, [this, w, then = std::exchange(m_then, {})] { ran = true; then(w); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_then;
+};
+
+// QTest types at a window key by key only.
+static void typeAt(QWindow *window, const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
+static QString composedTable(const char *name)
+{
+    Composer alone;
+    MemoryTranscript transcript;
+    ScriptedPrompter prompter(std::vector<std::string>{name});
+    alone.makenewtable(prompter);
+    alone.addtostatement(transcript);
+    return QString::fromStdString(transcript.text());
+}
+
+// Until the window system gives a new prompt the keyboard, keys still go to
+// the window under it; they are typed into the prompt, and the shortcut
+// among them acts only once the prompt has closed.
+void InputOrderTest::keysAtTheFormGoToThePrompt()
+{
+    AtFirstPrompt typed([this](QWidget *) {
+        typeAt(formWindow(), "EMP");
+        QTest::keyClick(formWindow(), Qt::Key_Return);
+        QTest::keyClick(formWindow(), Qt::Key_A, Qt::AltModifier);
+    });
+    QTest::keyClick(formWindow(), Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(text()->contents(), composedTable("EMP"));
+    QVERIFY(typed.ran);
+    QVERIFY(!openPrompt());
+}
+
+void InputOrderTest::theFormIgnoresClicksAndClosingWhileAPromptIsUp()
+{
+    bool stillOpen = false;
+    AtFirstPrompt clicked([&](QWidget *prompt) {
+        clickAt(formWindow(), "cmdadd");
+        clickAt(formWindow(), "optchar");
+        formWindow()->close();
+        stillOpen = prompt->isVisible() && m_form->form()->isVisible();
+        typeAt(prompt->windowHandle(), "EMP");
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+    });
+    QTest::mouseClick(m_form->control<QPushButton>("cmdmakenew"), Qt::LeftButton);
+    QTRY_VERIFY(clicked.ran && !openPrompt());
+    QVERIFY(stillOpen);
+    QVERIFY(m_form->form()->isVisible());
+    QVERIFY(!m_form->control<QCheckBox>("optchar")->isChecked());
+    QCOMPARE(text()->contents(), QString());
+}
+
+// The answers for two prompts typed at once, then the press that adds the
+// line: the second answer waits for its prompt, and the press for both.
+void InputOrderTest::inputAfterAnAnswerWaitsForTheNextPrompt_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("Alt+A") << false;
+    QTest::newRow("a click on Add to statement") << true;
+}
+
+void InputOrderTest::inputAfterAnAnswerWaitsForTheNextPrompt()
+{
+    QFETCH(bool, byMouse);
+    QVERIFY(m_form->tick({"optchar"}));
+    AtFirstPrompt typed([&](QWidget *prompt) {
+        typeAt(prompt->windowHandle(), "ENAME");
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+        // Closed: the window system still gives it what was typed after.
+        typeAt(prompt->windowHandle(), "30");
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+        if (byMouse)
+            clickAt(formWindow(), "cmdadd");
+        else
+            QTest::keyClick(formWindow(), Qt::Key_A, Qt::AltModifier);
+    });
+    QTest::mouseClick(m_form->control<QPushButton>("cmdaddfield"), Qt::LeftButton);
+
+    Composer alone;
+    MemoryTranscript transcript;
+    ScriptedPrompter prompter(std::vector<std::string>{"ENAME", "30"});
+    FieldOptions options;
+    options.optchar = true;
+    alone.addfield(options, prompter);
+    alone.addtostatement(transcript);
+    QTRY_COMPARE(text()->contents(), QString::fromStdString(transcript.text()));
+    QVERIFY(!openPrompt());
+}
+
+// Keys the window system still sends to a prompt that has closed, when no
+// operation runs, go to the form, shortcuts and all: Qt itself matches
+// shortcuts only for its active window.
+void InputOrderTest::keysAtAClosedPromptReachTheForm_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("box");
+    const QString table = composedTable("EMP");
+    // With nothing pending, Add to statement adds a line break.
+    QTest::newRow("Alt+A adds") << int(Qt::Key_A) << int(Qt::AltModifier) << table + QStringLiteral("\r\n");
+    QTest::newRow("Ctrl+Z takes the add back") << int(Qt::Key_Z) << int(Qt::ControlModifier) << QString();
+    QTest::newRow("a letter is typed") << int(Qt::Key_X) << int(Qt::NoModifier) << table + QStringLiteral("x");
+}
+
+void InputOrderTest::keysAtAClosedPromptReachTheForm()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, box);
+    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP")}};
+    QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
+    QWidget *prompt = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        prompt = w->objectName() == QLatin1String("prompt") ? w : prompt;
+    QVERIFY(prompt && !prompt->isVisible());
+    text()->setFocus();
+    QTest::keyClick(prompt->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(text()->contents(), box);
+}
+
+QTEST_MAIN(InputOrderTest)
+#include "tst_inputorder.moc"
