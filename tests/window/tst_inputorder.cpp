@@ -8,6 +8,7 @@
 #include "doubles.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -32,12 +33,20 @@ private:
     }
 };
 
-// Runs `then` once, in the first prompt's own event loop.
+// Runs `then` once, in the first prompt's own event loop. A prompt the
+// input should have answered is closed a while later, so the check fails
+// rather than waits.
 class AtFirstPrompt : public QObject {
 public:
     explicit AtFirstPrompt(std::function<void(QWidget *)> then) : m_then(std::move(then))
     {
         qApp->installEventFilter(this);
+        m_giveUp.setInterval(3000);
+        connect(&m_giveUp, &QTimer::timeout, this, [] {
+            if (QWidget *prompt = openPrompt())
+                prompt->close();
+        });
+        m_giveUp.start();
     }
     ~AtFirstPrompt() override { qApp->removeEventFilter(this); }
     bool ran = false;
@@ -55,6 +64,7 @@ protected:
 
 private:
     std::function<void(QWidget *)> m_then;
+    QTimer m_giveUp;
 };
 
 // QTest types at a window key by key only.
