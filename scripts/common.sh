@@ -5,7 +5,7 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Everything the build, the tests and the window need, from Debian's archive.
 PACKAGES=(
-    cmake g++ make pkgconf sway
+    cmake g++ make pkgconf sway wtype stress-ng
     libgtest-dev libbenchmark-dev libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev qt6-translations-l10n
     xvfb xauth x11-utils x11-xkb-utils xdotool openbox xclip xfce4-clipman wl-clipboard

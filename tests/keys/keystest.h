@@ -37,6 +37,12 @@ protected slots:
         m_giveUp.start();
         m_form.emplace();
         QVERIFY2(m_form->shown(), "the window did not become active when it appeared");
+        if (byWtype()) {
+            // No pointer to find the window with; the compositor gives it the keyboard as it maps it.
+            QVERIFY2(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == m_form->form()->windowHandle(); }, 5000),
+                     "the compositor never gave the window the keyboard");
+            return;
+        }
         // Out of the window: without a window manager the X server would otherwise
         // give keys to the window under the pointer, whether it has the focus or not.
         // (No --sync: xdotool would wait for a motion that never comes when the pointer is there already.)
@@ -51,6 +57,9 @@ protected slots:
     }
 
 protected:
+    // Keys from wtype's virtual keyboard, through the compositor (onsway.sh), not xdotool's X server.
+    static bool byWtype() { return qgetenv("TABWRIGHT_TEST_KEYS") == "wtype"; }
+
     [[nodiscard]] static bool xdotool(const QStringList &args)
     {
         return QProcess::execute(QStringLiteral("xdotool"), args) == 0;

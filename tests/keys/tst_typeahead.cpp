@@ -44,14 +44,64 @@ void TypeAheadTest::initTestCase()
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
         QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb) or Weston on one (onwayland.sh)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("needs xdotool");
+    if (QStandardPaths::findExecutable(byWtype() ? QStringLiteral("wtype") : QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool, or wtype on sway");
 }
 
-// xdotool sends everything to the X server before the program reads any of
-// it; a name "@control" becomes that control's centre on the screen.
+// xdotool's key commands as wtype's: letters and digits as text (wtype
+// joins separate text arguments with spaces, so a run of them is one), other
+// keys by name, a chord's modifiers held around its key, and the delay
+// between keys kept (-d). Clicks have no such form: false.
+static bool asWtype(const QStringList &xdotool, QStringList &wtype)
+{
+    QString text;
+    const auto flush = [&] {
+        if (!text.isEmpty())
+            wtype << text;
+        text.clear();
+    };
+    for (qsizetype i = 0; i < xdotool.size(); ++i) {
+        const QString &a = xdotool[i];
+        if (a == QLatin1String("key"))
+            continue;
+        if (a == QLatin1String("--delay")) {
+            flush();
+            if (const int delay = xdotool.value(++i).toInt(); delay > 0)
+                wtype << QStringLiteral("-d") << QString::number(delay);
+            continue;
+        }
+        if (a == QLatin1String("sleep")) {
+            flush();
+            wtype << QStringLiteral("-s") << QString::number(int(xdotool.value(++i).toDouble() * 1000));
+            continue;
+        }
+        if (a.startsWith(QLatin1String("mouse")) || a == QLatin1String("click"))
+            return false;
+        if (a.size() == 1 && a.front().isLetterOrNumber()) {
+            text += a;
+            continue;
+        }
+        flush();
+        QStringList parts = a.split(u'+');
+        const QString key = parts.takeLast();
+        for (const QString &modifier : parts)
+            wtype << QStringLiteral("-M") << modifier;
+        wtype << QStringLiteral("-k") << key;
+        for (const QString &modifier : parts)
+            wtype << QStringLiteral("-m") << modifier;
+    }
+    flush();
+    return true;
+}
+
 bool TypeAheadTest::send(const QStringList &args) const
 {
+    if (byWtype()) {
+        // A new virtual keyboard first brings its keymap; keys sent before
+        // the compositor has given it to the window are lost.
+        QStringList wtype{QStringLiteral("-s"), QStringLiteral("300")};
+        return asWtype(args, wtype) && QProcess::execute(QStringLiteral("wtype"), wtype) == 0;
+    }
     QStringList sent;
     for (const QString &arg : args) {
         if (!arg.startsWith(u'@')) {
@@ -103,6 +153,11 @@ void TypeAheadTest::typedAtOnce_data()
 
     QTest::newRow("Alt+M") << QStringLiteral("Text1") << QStringList() << keys({"alt+m"}) + typed("EMP")
                            << QStringLiteral("cmdmakenew") << QStringList{QStringLiteral("EMP")};
+    // A few milliseconds apart, the later keys reach the window while the new prompt waits for the keyboard.
+    QStringList apart = keys({"alt+m", "E", "M", "P", "Return"});
+    apart[2] = QStringLiteral("5");
+    QTest::newRow("Alt+M, keys 5 ms apart") << QStringLiteral("Text1") << QStringList() << apart
+                                           << QStringLiteral("cmdmakenew") << QStringList{QStringLiteral("EMP")};
     // F is Foreign Key's letter too: Alt+F moves between the two, and Space presses.
     QTest::newRow("Alt+F, Space") << QStringLiteral("alt+f") << QStringList{QStringLiteral("optdate")}
                                   << keys({"space"}) + typed("HIRED") << QStringLiteral("cmdaddfield")
@@ -126,6 +181,9 @@ void TypeAheadTest::typedAtOnce()
     QFETCH(QStringList, sent);
     QFETCH(QString, button);
     QFETCH(QStringList, answers);
+    QStringList asWtypeKeys;
+    if (byWtype() && (!asWtype(sent, asWtypeKeys) || focus.contains(u'+')))
+        QSKIP("clicks, and a focus moved by a shortcut first, are sent with xdotool only");
 
     // What the composer alone makes of the same answers.
     Composer alone;
@@ -282,6 +340,9 @@ void TypeAheadTest::actedWhileTheProgramStalls()
     QFETCH(QStringList, ticked);
     QFETCH(QStringList, sent);
     QFETCH(QStringList, script);
+    QStringList asWtypeKeys;
+    if (byWtype() && !asWtype(sent, asWtypeKeys))
+        QSKIP("clicks are sent with xdotool only");
 
     const QString expected = composed(script);
     QVERIFY2(!expected.startsWith(u'('), qPrintable(expected));
