@@ -302,27 +302,15 @@ def attempt(log_path):
     return log
 
 
-# Orca falls behind often enough on two busy cores that one more session may not do.
-SESSIONS = 4
-
-
 def main():
     if other_orca():
         skip('another Orca runs for this user')
     log = None
-    for number in range(1, SESSIONS + 1):
-        failures.clear()
-        try:
-            log = attempt('orca-session.log')
-            break
-        except OrcaFellBehind as behind:
-            # Orca's race, not the program's: the next session must pass whole.
-            kept = f'orca-session-behind-{number}.log'
-            os.replace('orca-session.log', kept)
-            print(f'RETRY: Orca fell behind at the prompt "{behind}" and passed over it in silence '
-                  f'(its log: {kept}); session {number} of {SESSIONS} set aside', flush=True)
-    else:
-        check(False, f'Orca fell behind in all {SESSIONS} sessions')
+    try:
+        log = attempt('orca-session.log')
+    except OrcaFellBehind as behind:
+        check(False, f'Orca heard the prompt "{behind}": it fell behind on the prompt\'s events and passed '
+                     f'over it in silence (its log, orca-session.log: "Changing locusOfFocus ... Notify: False")')
     if log:
         print('what Orca said, key echo left out (all of it in orca-session.log):')
         for text in log.words():

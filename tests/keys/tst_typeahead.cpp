@@ -33,6 +33,8 @@ private slots:
     void actedWhileTheProgramStalls_data();
     void actedWhileTheProgramStalls();
     void shortcutsWhileQtHasNoFocusWindow();
+    void keysTheServerStillSendsAClosedPrompt();
+    void thePromptIsModalToTheWindowManager();
 
 private:
     [[nodiscard]] bool send(const QStringList &args) const;
@@ -423,6 +425,67 @@ void TypeAheadTest::shortcutsWhileQtHasNoFocusWindow()
     QVERIFY2(answered, "the prompt did not take its answer");
     QVERIFY2(withoutFocus, "Qt had a focus window after the prompt closed: nothing here to test");
     QCOMPARE(m_form->text()->contents(), expected);
+}
+
+static QWidget *hiddenPrompt()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->objectName() == QLatin1String("prompt") && !w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// Keys typed while a prompt had the keyboard, read only after it closed,
+// come addressed to its X window; Qt drops keys for a window it has
+// destroyed, so the prompt's window stays, and what reaches it goes on to
+// the form. xdotool --window sends them to that window as a late read would find them.
+void TypeAheadTest::keysTheServerStillSendsAClosedPrompt()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("X11 only");
+    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP")}};
+    QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
+    QWidget *prompt = hiddenPrompt();
+    QVERIFY(prompt);
+    m_form->text()->setFocus();
+    QVERIFY(send({QStringLiteral("key"), QStringLiteral("--window"), QString::number(prompt->winId()),
+                  QStringLiteral("alt+a"), QStringLiteral("x")}));
+    const QString expected = QStringLiteral("CREATE TABLE EMP(x");
+    waitUntil([&] { return m_form->text()->contents() == expected; });
+    QCOMPARE(m_form->text()->contents(), expected);
+}
+
+// Qt tells the window manager of a window shown with Qt's own modality; the
+// prompt is shown without it, so the program says so itself.
+void TypeAheadTest::thePromptIsModalToTheWindowManager()
+{
+    if (windowManager() <= 0)
+        QSKIP("needs a window manager (X11)");
+    QString states;
+    {
+        OnPromptShown look([&](QWidget *prompt) {
+            QMetaObject::invokeMethod(
+                prompt,
+                [&, prompt] {
+                    (void)QTest::qWaitFor(
+                        [&] {
+                            QProcess xprop;
+                            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(prompt->winId()),
+                                                                  QStringLiteral("_NET_WM_STATE")});
+                            xprop.waitForFinished(3000);
+                            states = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+                            return states.contains(QLatin1String("_NET_WM_STATE_MODAL"));
+                        },
+                        3000);
+                    prompt->close();
+                },
+                Qt::QueuedConnection);
+        });
+        QTest::mouseClick(m_form->control<QPushButton>("cmdmakenew"), Qt::LeftButton);
+    }
+    QVERIFY2(states.contains(QLatin1String("_NET_WM_STATE_MODAL")), qPrintable(states));
 }
 
 QTEST_MAIN(TypeAheadTest)
