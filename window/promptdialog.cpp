@@ -68,9 +68,7 @@ void PromptDialog::setVisible(bool visible)
             m_entry->setFocus();
         Desktop::promptShown(this);
     } else if (wasVisible) {
-        // Shown again, it must not hand the entry a focus event before the window system does.
-        if (QWidget *focus = focusWidget())
-            focus->clearFocus();
+        // Its controls, the focus widget among them, are made afresh for the next question.
         emit closed();
     }
 }

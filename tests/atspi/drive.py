@@ -191,8 +191,11 @@ def answer_prompts(app, answers, asked, start):
         start = len(events)
         do(find(dialog, 'OK', 'push button'), 'Press')
         # Closed, or shown again with the next question.
-        pump(lambda: not windows(app, 'dialog') or windows(app, 'dialog')[0].description != question
-             or any(e[0] == 'window:activate' and e[2] == 'dialog' for e in events[start:]))
+        def moved_on():
+            shown = windows(app, 'dialog')
+            return (not shown or shown[0].description != question
+                    or any(e[0] == 'window:activate' and e[2] == 'dialog' for e in events[start:]))
+        pump(moved_on)
 
 
 def main():
