@@ -84,6 +84,22 @@ void promptShown([[maybe_unused]] QWidget *prompt)
 #endif
 }
 
+// On X11, where the prompt had the keyboard, the program gives it back to
+// the window under it itself, in the same flush as the prompt's unmapping:
+// keys typed between the two would go to no window, and a busy window
+// manager takes its time.
+void promptHidden([[maybe_unused]] QWidget *prompt)
+{
+#if TABWRIGHT_HAVE_X11
+    QWidget *window = prompt->parentWidget() ? prompt->parentWidget()->window() : nullptr;
+    xcb_connection_t *connection = x11Connection();
+    if (!window || !window->isVisible() || !connection || QGuiApplication::focusWindow() != prompt->windowHandle())
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+#endif
+}
+
 // A window manager activates the window again when its prompt closes; without
 // one nothing would have the focus. On Wayland the compositor does it, and
 // refuses to be asked.

@@ -69,6 +69,7 @@ void PromptDialog::setVisible(bool visible)
         Desktop::promptShown(this);
     } else if (wasVisible) {
         // Its controls, the focus widget among them, are made afresh for the next question.
+        Desktop::promptHidden(this);
         emit closed();
     }
 }
