@@ -74,15 +74,23 @@ void InputOrder::promptHidden()
 
 void InputOrder::awaitDelivery(int type, quint64 timestamp, quint32 nativeCode)
 {
-    const Awaited awaited{type, timestamp, nativeCode};
+    const Awaited awaited{type, timestamp, nativeCode, false};
     qCDebug(lcInput) << "read ahead" << QEvent::Type(type) << timestamp << nativeCode;
     m_awaited = awaited;
     QTimer::singleShot(awaitMilliseconds, this, [this, awaited] {
-        if (m_awaited == awaited) {
-            m_awaited.reset();
-            deliverLater();
-        }
+        if (m_awaited && m_awaited->sameInput(awaited))
+            releaseHeld();
     });
+}
+
+// The text an input method composed after the awaited input goes after it.
+void InputOrder::releaseHeld()
+{
+    m_awaited.reset();
+    for (Kept &held : m_held)
+        m_kept.push_back(std::move(held));
+    m_held.clear();
+    deliverLater();
 }
 
 bool InputOrder::isPrompt(const QWindow *window) const
@@ -122,21 +130,34 @@ bool InputOrder::route(QWindow *window, QEvent *event)
         return true;
     }
 
-    // Input delivered while an awaited event is still to come was read before it.
-    bool readEarlier = false;
+    // The awaited input itself: offered to the shortcuts first, a chord has
+    // acted if no key press follows it; the text held for it follows it.
+    bool release = false;
     if (m_awaited) {
-        readEarlier = true;
         const auto *input = static_cast<QInputEvent *>(event);
         // A chord's modifier is pressed in the same millisecond as its key, as often as not.
         const Awaited delivered{t == QEvent::ShortcutOverride ? int(QEvent::KeyPress) : int(t),
                                 quint64(input->timestamp()),
-                                isClick(t) ? 0 : static_cast<const QKeyEvent *>(input)->nativeScanCode()};
-        if (*m_awaited == delivered) {
-            m_awaited.reset();
-            deliverLater();
+                                isClick(t) ? 0 : static_cast<const QKeyEvent *>(input)->nativeScanCode(), false};
+        if (m_awaited->sameInput(delivered)) {
+            if (t == QEvent::ShortcutOverride) {
+                m_awaited->offered = true;
+                deliverLater();
+            } else {
+                release = true;
+            }
         }
     }
-    const bool keptFirst = !readEarlier && !m_kept.empty();
+    const bool handled = routeInput(window, event);
+    if (release)
+        releaseHeld();
+    return handled;
+}
+
+bool InputOrder::routeInput(QWindow *window, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    const bool keptFirst = !m_kept.empty();
 
     // Where Qt itself sends it.
     bool qtsWay = false;
@@ -155,7 +176,7 @@ bool InputOrder::route(QWindow *window, QEvent *event)
         }
     }
     qCDebug(lcInput) << t << "at" << window << "state" << int(m_state) << "kept" << m_kept.size()
-                     << (qtsWay ? "Qt's way" : "");
+                     << (qtsWay ? "Qt's way" : "") << (isKey(t) ? static_cast<QKeyEvent *>(event)->text() : QString());
     if (qtsWay)
         return false;
     if (t == QEvent::ShortcutOverride) {
@@ -190,8 +211,12 @@ bool InputOrder::routeInputMethod(QObject *receiver, QEvent *event)
     if (top != m_form && top != m_prompt)
         return false;
     qCDebug(lcInput) << "input method's text at" << widget << "state" << int(m_state) << "kept" << m_kept.size()
-                     << "awaiting" << m_awaited.has_value();
-    if (!m_kept.empty() || m_awaited || m_state == State::Between) {
+                     << "held" << m_held.size() << "awaiting" << m_awaited.has_value();
+    if (m_awaited) {
+        m_held.push_back({nullptr, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+    if (!m_kept.empty() || m_state == State::Between) {
         keep(nullptr, event);
         return true;
     }
@@ -237,7 +262,10 @@ void InputOrder::deliverLater()
 void InputOrder::deliverKept()
 {
     m_deliveryQueued = false;
-    while (!m_kept.empty() && !m_awaited && m_state != State::Between) {
+    // The chord was offered to the shortcuts and no key press followed: a shortcut took it.
+    if (m_awaited && m_awaited->offered)
+        releaseHeld();
+    while (!m_kept.empty() && m_state != State::Between) {
         Kept kept = std::move(m_kept.front());
         m_kept.pop_front();
         deliver(kept);

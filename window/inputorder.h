@@ -69,6 +69,8 @@ private:
     };
 
     bool route(QWindow *window, QEvent *event);
+    bool routeInput(QWindow *window, QEvent *event);
+    void releaseHeld();
     bool routeInputMethod(QObject *receiver, QEvent *event);
     void keep(QWindow *window, const QEvent *event);
     void deliverLater();
@@ -92,10 +94,12 @@ private:
         int type;
         quint64 timestamp;
         quint32 nativeCode;
-        bool operator==(const Awaited &o) const
+        bool offered; // a chord offered to the shortcuts, its key press not delivered
+        bool sameInput(const Awaited &o) const
         {
             return type == o.type && timestamp == o.timestamp && nativeCode == o.nativeCode;
         }
     };
     std::optional<Awaited> m_awaited;
+    std::deque<Kept> m_held; // an input method's text that waits for the awaited input
 };
