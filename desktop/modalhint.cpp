@@ -2,10 +2,31 @@
 #include "modalhint.h"
 #include "xhelpers.h"
 
+namespace {
+
+struct ModalAtoms {
+    xcb_connection_t *connection = nullptr;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t modal = XCB_ATOM_NONE;
+};
+
+// Looked up once per connection: each lookup is a round trip to the server,
+// and a prompt is shown for every question.
+const ModalAtoms &modalAtoms(xcb_connection_t *connection)
+{
+    static ModalAtoms atoms;
+    if (atoms.connection != connection)
+        atoms = {connection, internAtom(connection, "_NET_WM_STATE"), internAtom(connection, "_NET_WM_STATE_MODAL")};
+    return atoms;
+}
+
+} // namespace
+
 void markModal(xcb_connection_t *connection, xcb_window_t window)
 {
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t modal = internAtom(connection, "_NET_WM_STATE_MODAL");
+    const ModalAtoms &atoms = modalAtoms(connection);
+    const xcb_atom_t state = atoms.state;
+    const xcb_atom_t modal = atoms.modal;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (state == XCB_ATOM_NONE || modal == XCB_ATOM_NONE || !screen)
         return;

@@ -176,7 +176,7 @@ bool InputOrder::routeInput(QWindow *window, QEvent *event)
         }
     }
     qCDebug(lcInput) << t << "at" << window << "state" << int(m_state) << "kept" << m_kept.size()
-                     << (qtsWay ? "Qt's way" : "") << (isKey(t) ? static_cast<QKeyEvent *>(event)->text() : QString());
+                     << (qtsWay ? "Qt's way" : "") << (isKey(t) ? static_cast<QKeyEvent *>(event)->key() : 0);
     if (qtsWay)
         return false;
     if (t == QEvent::ShortcutOverride) {
@@ -232,8 +232,9 @@ bool InputOrder::routeInputMethod(QObject *receiver, QEvent *event)
     return true;
 }
 
-// A copy of a click is made afresh: a clone would share its points with
-// the events Qt delivers afterwards, which move them.
+// A click is kept as its values, in an event of its own rather than a clone:
+// a clone shares its QEventPoint (implicitly shared) with the event Qt
+// delivered, and nothing documents that Qt leaves that point alone afterwards.
 void InputOrder::keep(QWindow *window, const QEvent *event)
 {
     std::unique_ptr<QEvent> copy;
