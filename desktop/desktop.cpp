@@ -9,6 +9,7 @@
 
 #if TABWRIGHT_HAVE_X11
 #include "chordwatch.h"
+#include "closedprompt.h"
 #include "firstfocus.h"
 #include "keepclipboard.h"
 #include "modalhint.h"
@@ -58,6 +59,7 @@ void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<vo
 #if TABWRIGHT_HAVE_X11
     if (xcb_connection_t *connection = x11Connection()) {
         watchInputAsRead(window, std::move(read));
+        readdressKeysOfClosedPrompts(window);
         takeKeyboardWhenShown(window, connection);
     }
 #endif
@@ -79,21 +81,29 @@ void promptShown([[maybe_unused]] QWidget *prompt)
 #if TABWRIGHT_HAVE_X11
     if (xcb_connection_t *connection = x11Connection()) {
         markModal(connection, xcb_window_t(prompt->winId()));
+        if (QWidget *owner = prompt->parentWidget())
+            promptWindowShown(owner->window(), xcb_window_t(prompt->winId()));
         prompt->activateWindow();
     }
 #endif
 }
 
-// On X11, where the prompt had the keyboard, the program gives it back to
-// the window under it itself, in the same flush as the prompt's unmapping:
-// keys typed between the two would go to no window, and a busy window
-// manager takes its time.
-void promptHidden([[maybe_unused]] QWidget *prompt)
+// On X11 the program gives the keyboard back to the window under the prompt
+// itself, before it unmaps the prompt. Were the prompt still focused as it
+// unmaps, the window manager would take the focus back from it, and openbox
+// parks it on a window of its own for a moment on the way (focus_nothing):
+// keys typed in that moment go to no window of the program. A busy window
+// manager also takes its time. Where another program has the keyboard,
+// nothing is taken from it.
+void promptHiding([[maybe_unused]] QWidget *prompt)
 {
 #if TABWRIGHT_HAVE_X11
     QWidget *window = prompt->parentWidget() ? prompt->parentWidget()->window() : nullptr;
     xcb_connection_t *connection = x11Connection();
-    if (!window || !window->isVisible() || !connection || QGuiApplication::focusWindow() != prompt->windowHandle())
+    if (!window || !window->isVisible() || !connection)
+        return;
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (focus != prompt->windowHandle() && focus != window->windowHandle())
         return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
     xcb_flush(connection);

@@ -36,10 +36,10 @@ void install(QWidget *window, std::function<void(int type, quint64 timestamp, qu
 void settleComposition();
 
 // Once a prompt is shown: it asks for the keyboard, and the window manager
-// is told it is modal. As it is hidden, and once it has closed (owner: the
+// is told it is modal. Just before it is hidden, and once it has closed (owner: the
 // window it was opened over): that window has the keyboard again.
 void promptShown(QWidget *prompt);
-void promptHidden(QWidget *prompt);
+void promptHiding(QWidget *prompt);
 void promptClosed(QWidget *owner);
 
 } // namespace Desktop

@@ -61,6 +61,8 @@ void PromptDialog::setVisible(bool visible)
     const bool wasVisible = isVisible();
     if (visible)
         setWindowModality(Qt::NonModal);
+    else if (wasVisible)
+        Desktop::promptHiding(this);
     QDialog::setVisible(visible);
     if (visible) {
         setWindowModality(Qt::ApplicationModal);
@@ -69,7 +71,6 @@ void PromptDialog::setVisible(bool visible)
         Desktop::promptShown(this);
     } else if (wasVisible) {
         // Its controls, the focus widget among them, are made afresh for the next question.
-        Desktop::promptHidden(this);
         emit closed();
     }
 }

@@ -37,8 +37,7 @@ private:
 };
 
 // Asks through one PromptDialog owned by the given window, shown again for
-// every question: the window system may still deliver keys to the window a
-// prompt had, and Qt drops those for a window it no longer has.
+// every question.
 class WindowPrompter : public Prompter {
 public:
     explicit WindowPrompter(QWidget *owner, InputOrder *order = nullptr) : m_owner(owner), m_order(order) {}

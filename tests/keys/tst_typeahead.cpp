@@ -11,6 +11,7 @@
 #include "xhelpers.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -32,7 +33,7 @@ private slots:
     void typedAsThePromptOpens();
     void actedWhileTheProgramStalls_data();
     void actedWhileTheProgramStalls();
-    void shortcutsWhileQtHasNoFocusWindow();
+    void shortcutsWhileQtsFocusIsNotTheForm();
     void keysTheServerStillSendsAClosedPrompt();
     void thePromptIsModalToTheWindowManager();
 
@@ -370,8 +371,9 @@ void TypeAheadTest::actedWhileTheProgramStalls()
 // manager's answer to Qt's own request can come so. Sent to a prompt while
 // the window manager is stopped, it activates the prompt in Qt while the X
 // server keeps the keyboard on the window under it; once the prompt closes,
-// Qt has no focus window at all, while keys still come to the form. Qt
-// matches no shortcut then: Alt+A must still add, not type "a".
+// Qt's focus window is still the hidden prompt, or none, while keys come to
+// the form. Qt matches none of the form's shortcuts then: Alt+A must still
+// add, not type "a".
 static bool sendActivation(QWindow *to)
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -392,7 +394,7 @@ static bool sendActivation(QWindow *to)
     return xcb_flush(connection) > 0;
 }
 
-void TypeAheadTest::shortcutsWhileQtHasNoFocusWindow()
+void TypeAheadTest::shortcutsWhileQtsFocusIsNotTheForm()
 {
     const pid_t wm = windowManager();
     if (wm <= 0)
@@ -415,7 +417,7 @@ void TypeAheadTest::shortcutsWhileQtHasNoFocusWindow()
     QVERIFY(::kill(wm, SIGSTOP) == 0);
     bool sent = send(keys({"alt+m"}));
     (void)QTest::qWaitFor([&] { return answered; }, 10000);
-    const bool withoutFocus = !QGuiApplication::focusWindow();
+    const bool withoutFocus = QGuiApplication::focusWindow() != m_form->form()->windowHandle();
     sent = sent && send(keys({"alt+a"}));
     const QString expected = QStringLiteral("CREATE TABLE EMP(");
     (void)QTest::qWaitFor([&] { return m_form->text()->contents().size() >= expected.size(); }, 3000);
@@ -423,35 +425,32 @@ void TypeAheadTest::shortcutsWhileQtHasNoFocusWindow()
     QVERIFY(sent);
     QVERIFY2(activated, "the prompt never became Qt's active window");
     QVERIFY2(answered, "the prompt did not take its answer");
-    QVERIFY2(withoutFocus, "Qt had a focus window after the prompt closed: nothing here to test");
+    QVERIFY2(withoutFocus, "Qt's focus window was the form after the prompt closed: nothing here to test");
     QCOMPARE(m_form->text()->contents(), expected);
 }
 
-static QWidget *hiddenPrompt()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (w->objectName() == QLatin1String("prompt") && !w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
 // Keys typed while a prompt had the keyboard, read only after it closed,
-// come addressed to its X window; Qt drops keys for a window it has
-// destroyed, so the prompt's window stays, and what reaches it goes on to
-// the form. xdotool --window sends them to that window as a late read would find them.
+// come addressed to its X window, which Qt destroys as the prompt closes and
+// drops keys for. Here the program reads nothing while xdotool types at the
+// focused prompt, and the prompt is answered and closed before the keys are
+// read: they must reach the form.
 void TypeAheadTest::keysTheServerStillSendsAClosedPrompt()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("X11 only");
-    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP")}};
+    bool focused = false;
+    bool typed = false;
+    auto typeThenClose = [&](QDialog *dialog) {
+        m_form->text()->setFocus(); // the form's focus once it is active again
+        focused = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 5000);
+        typed = focused && send(keys({"alt+a", "x"}));
+        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("EMP"));
+        dialog->accept();
+    };
+    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP"), typeThenClose}};
     QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
-    QWidget *prompt = hiddenPrompt();
-    QVERIFY(prompt);
-    m_form->text()->setFocus();
-    QVERIFY(send({QStringLiteral("key"), QStringLiteral("--window"), QString::number(prompt->winId()),
-                  QStringLiteral("alt+a"), QStringLiteral("x")}));
+    QVERIFY2(focused, "the prompt never had the keyboard");
+    QVERIFY(typed);
     const QString expected = QStringLiteral("CREATE TABLE EMP(x");
     waitUntil([&] { return m_form->text()->contents() == expected; });
     QCOMPARE(m_form->text()->contents(), expected);
