@@ -59,6 +59,13 @@ protected slots:
 protected:
     // Keys from wtype's virtual keyboard, through the compositor (onsway.sh), not xdotool's X server.
     static bool byWtype() { return qgetenv("TABWRIGHT_TEST_KEYS") == "wtype"; }
+    // What takes wtype's arguments: wtype, or on KWin, which has no virtual
+    // keyboard for it, fakekeys (onkwin.sh).
+    static QString wtypeProgram()
+    {
+        const QString program = qEnvironmentVariable("TABWRIGHT_TEST_WTYPE");
+        return program.isEmpty() ? QStringLiteral("wtype") : program;
+    }
 
     [[nodiscard]] static bool xdotool(const QStringList &args)
     {

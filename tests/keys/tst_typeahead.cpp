@@ -47,8 +47,8 @@ void TypeAheadTest::initTestCase()
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
         QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb) or Weston on one (onwayland.sh)");
-    if (QStandardPaths::findExecutable(byWtype() ? QStringLiteral("wtype") : QStringLiteral("xdotool")).isEmpty())
-        QSKIP("needs xdotool, or wtype on sway");
+    if (QStandardPaths::findExecutable(byWtype() ? wtypeProgram() : QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool, or wtype on sway, or fakekeys on KWin");
 }
 
 // xdotool's key commands as wtype's: letters and digits as text (wtype
@@ -103,7 +103,7 @@ bool TypeAheadTest::send(const QStringList &args) const
         // A new virtual keyboard first brings its keymap; keys sent before
         // the compositor has given it to the window are lost.
         QStringList wtype{QStringLiteral("-s"), QStringLiteral("300")};
-        return asWtype(args, wtype) && QProcess::execute(QStringLiteral("wtype"), wtype) == 0;
+        return asWtype(args, wtype) && QProcess::execute(wtypeProgram(), wtype) == 0;
     }
     QStringList sent;
     for (const QString &arg : args) {
