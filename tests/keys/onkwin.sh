@@ -14,17 +14,7 @@ program=$(realpath "$2")
 shift 2
 kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
 [ -x "$fakekeys" ] || { echo "no fakekeys at $fakekeys"; exit 1; }
-dir=$(mktemp -d)
-pids=()
-stop() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$dir"
-}
-trap stop EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 chmod 700 "$dir"
 # Debian gives kwin_wayland the file capability CAP_SYS_RESOURCE; where the
 # bounding set lacks it, as in many containers, exec fails (EPERM). A copy

@@ -13,17 +13,7 @@ shift
 for tool in sway wtype; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
-dir=$(mktemp -d)
-pids=()
-stop() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$dir"
-}
-trap stop EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 as=()
 if [ "$(id -u)" = 0 ]; then
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
