@@ -49,6 +49,11 @@ InputOrder::Operation::Operation(InputOrder &order) : m_order(order)
 {
     if (m_order.m_operations++ == 0 && m_order.m_state == State::Idle)
         m_order.m_state = State::Between;
+    // The chord offered to the shortcuts has acted: the text composed after
+    // it is now kept behind it at once. Left to the next delivery, it would
+    // let an input method's later keys (a Return that answers) pass it.
+    if (m_order.m_awaited && m_order.m_awaited->offered)
+        m_order.releaseHeld();
 }
 
 InputOrder::Operation::~Operation()

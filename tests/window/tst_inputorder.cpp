@@ -7,6 +7,8 @@
 #include "composer.h"
 #include "doubles.h"
 
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -23,6 +25,7 @@ private slots:
     void inputAfterAnAnswerWaitsForTheNextPrompt();
     void keysAtAClosedPromptReachTheForm_data();
     void keysAtAClosedPromptReachTheForm();
+    void textComposedAfterAChordGoesBeforeTheKeysAfterIt();
 
 private:
     QWindow *formWindow() const { return m_form->form()->windowHandle(); }
@@ -186,6 +189,43 @@ void InputOrderTest::keysAtAClosedPromptReachTheForm()
     text()->setFocus();
     QTest::keyClick(prompt->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(text()->contents(), box);
+}
+
+// An input method answers keys late, so its text for the keys typed after a
+// chord waits until the chord has been delivered. Once the chord has acted
+// (it was offered to the shortcuts and an operation began), that text goes
+// before the keys the input method lets through after it: here the Return
+// that answers the prompt the chord opened, read before the next delivery.
+void InputOrderTest::textComposedAfterAChordGoesBeforeTheKeysAfterIt()
+{
+    QWidget form;
+    auto *box = new QLineEdit(&form);
+    InputOrder order(&form);
+    WindowPrompter prompter(&form, &order);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    box->setFocus();
+    AtFirstPrompt giveUp([](QWidget *) {});
+
+    const quint64 time = 1000;
+    const quint32 scanCode = 58;
+    order.awaitDelivery(QEvent::KeyPress, time, scanCode);
+    QKeyEvent offered(QEvent::ShortcutOverride, Qt::Key_M, Qt::AltModifier, scanCode, 0, 0, QStringLiteral("m"));
+    offered.setTimestamp(time);
+    QCoreApplication::sendEvent(form.windowHandle(), &offered);
+
+    // What the shortcut runs, with the input method's answers read meanwhile.
+    std::string answer;
+    {
+        InputOrder::Operation operation(order);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u304B"));
+        QCoreApplication::sendEvent(box, &commit);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        answer = prompter.ask("Enter table name");
+    }
+    QCOMPARE(QString::fromStdString(answer), QStringLiteral("\u304B"));
+    QCOMPARE(box->text(), QString());
 }
 
 QTEST_MAIN(InputOrderTest)
