@@ -38,6 +38,8 @@ public:
             break;
         }
         case XCB_BUTTON_PRESS:
+            // A click commits what is being composed, as Qt's text controls do with it.
+            Desktop::settleComposition();
             m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time, 0);
             break;
         case XCB_BUTTON_RELEASE:

@@ -13,6 +13,6 @@ class QObject;
 // letter, and what is composed after a shortcut or a click would reach the
 // focus before the shortcut or click has acted. No Qt event shows a key or
 // a click as it is read, so this watches the X events themselves: an Alt or
-// Ctrl chord settles the composition, and each chord and click is told to
+// Ctrl chord and a click settle the composition, and each is told to
 // `read` (its Qt event type, time and key code) as it is read, for as long as `owner` lives.
 void watchInputAsRead(QObject *owner, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read);

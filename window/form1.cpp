@@ -154,7 +154,7 @@ Form1::Form1(QWidget *parent)
 
     // Before any operation: nothing half-composed may land in the box or in a prompt.
     for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
-        connect(b, &QPushButton::clicked, this, [] { Desktop::settleComposition(); });
+        connect(b, &QPushButton::clicked, this, [this] { m_order.settleComposition(); });
     connect(cmdmakenew, &QPushButton::clicked, this, [this] {
         InputOrder::Operation operation(m_order);
         m_composer.makenewtable(m_prompter);

@@ -2,6 +2,8 @@
 #include "inputorder.h"
 #include "keydelivery.h"
 
+#include "desktop.h"
+
 #include <QApplication>
 #include <QInputEvent>
 #include <QLoggingCategory>
@@ -58,14 +60,18 @@ InputOrder::Operation::Operation(InputOrder &order) : m_order(order)
 
 InputOrder::Operation::~Operation()
 {
-    if (--m_order.m_operations == 0 && m_order.m_state == State::Between) {
-        m_order.m_state = State::Idle;
-        m_order.deliverLater();
+    if (--m_order.m_operations == 0) {
+        m_order.m_settledAsRead = false;
+        if (m_order.m_state == State::Between) {
+            m_order.m_state = State::Idle;
+            m_order.deliverLater();
+        }
     }
 }
 
 void InputOrder::promptShown(QWidget *prompt)
 {
+    m_settledAsRead = false;
     m_prompt = prompt;
     m_state = State::Prompting;
     deliverLater();
@@ -86,6 +92,12 @@ void InputOrder::awaitDelivery(int type, quint64 timestamp, quint32 nativeCode)
         if (m_awaited && m_awaited->sameInput(awaited))
             releaseHeld();
     });
+}
+
+void InputOrder::settleComposition()
+{
+    if (!m_settledAsRead)
+        Desktop::settleComposition();
 }
 
 // The text an input method composed after the awaited input goes after it.
@@ -145,6 +157,8 @@ bool InputOrder::route(QWindow *window, QEvent *event)
                                 quint64(input->timestamp()),
                                 isClick(t) ? 0 : static_cast<const QKeyEvent *>(input)->nativeScanCode(), false};
         if (m_awaited->sameInput(delivered)) {
+            m_settledAsRead = true;
+            deliverLater(); // which ends it where the input started no operation
             if (t == QEvent::ShortcutOverride) {
                 m_awaited->offered = true;
                 deliverLater();
@@ -268,6 +282,9 @@ void InputOrder::deliverLater()
 void InputOrder::deliverKept()
 {
     m_deliveryQueued = false;
+    // What the input read ahead started has begun, or it started nothing.
+    if (m_operations == 0)
+        m_settledAsRead = false;
     // The chord was offered to the shortcuts and no key press followed: a shortcut took it.
     if (m_awaited && m_awaited->offered)
         releaseHeld();

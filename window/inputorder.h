@@ -53,6 +53,12 @@ public:
     // delivered, or half a second.
     void awaitDelivery(int type, quint64 timestamp, quint32 nativeCode);
 
+    // Settles what an input method is composing before an operation acts,
+    // unless the input that started it was read ahead: that was settled as
+    // it was read, and until the operation's first prompt shows, whatever is
+    // composing was typed after it; settling that would cut it in two.
+    void settleComposition();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -102,4 +108,5 @@ private:
     };
     std::optional<Awaited> m_awaited;
     std::deque<Kept> m_held; // an input method's text that waits for the awaited input
+    bool m_settledAsRead = false; // the input taking effect was read ahead, and settled then
 };
