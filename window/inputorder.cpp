@@ -32,8 +32,10 @@ bool isDrop(QEvent::Type t)
     return t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop;
 }
 
-// How long an input method's text waits for the input read before it.
-constexpr int awaitMilliseconds = 500;
+// How long an input method's text waits at most for the input read before
+// it: a chord the input method took for itself never comes, and neither may
+// any key after it. A busy machine answers a chord late, so this is generous.
+constexpr int awaitMilliseconds = 2000;
 
 } // namespace
 
@@ -89,8 +91,10 @@ void InputOrder::awaitDelivery(int type, quint64 timestamp, quint32 nativeCode)
     qCDebug(lcInput) << "read ahead" << QEvent::Type(type) << timestamp << nativeCode;
     m_awaited = awaited;
     QTimer::singleShot(awaitMilliseconds, this, [this, awaited] {
-        if (m_awaited && m_awaited->sameInput(awaited))
+        if (m_awaited && m_awaited->sameInput(awaited)) {
+            qCDebug(lcInput) << "not delivered in time" << QEvent::Type(awaited.type) << awaited.timestamp;
             releaseHeld();
+        }
     });
 }
 
@@ -165,6 +169,12 @@ bool InputOrder::route(QWindow *window, QEvent *event)
             } else {
                 release = true;
             }
+        } else if (isKey(t) && m_awaited->type == QEvent::KeyPress && delivered.timestamp > m_awaited->timestamp) {
+            // An input method gives keys back in the order they were typed:
+            // a key typed after the chord comes once the chord has been given
+            // back, or taken by the input method, and is not coming. The text
+            // held was composed before this key.
+            releaseHeld();
         }
     }
     const bool handled = routeInput(window, event);

@@ -26,6 +26,7 @@ private slots:
     void keysAtAClosedPromptReachTheForm_data();
     void keysAtAClosedPromptReachTheForm();
     void textComposedAfterAChordGoesBeforeTheKeysAfterIt();
+    void aKeyAfterAChordThatNeverComesLetsItsTextGo();
 
 private:
     QWindow *formWindow() const { return m_form->form()->windowHandle(); }
@@ -191,6 +192,46 @@ void InputOrderTest::keysAtAClosedPromptReachTheForm()
     QTRY_COMPARE(text()->contents(), box);
 }
 
+// A window of its own with one entry, the input order over it, and what an
+// input method and the X part tell it: a chord read ahead, the text
+// composed after it, keys of a chosen time.
+struct ReadAheadForm {
+    QWidget form;
+    QLineEdit *box = new QLineEdit(&form);
+    InputOrder order{&form};
+    WindowPrompter prompter{&form, &order};
+    static constexpr quint64 chordTime = 1000;
+    static constexpr quint32 chordCode = 58;
+
+    bool show()
+    {
+        form.show();
+        box->setFocus();
+        return QTest::qWaitForWindowExposed(&form);
+    }
+    void chordRead() { order.awaitDelivery(QEvent::KeyPress, chordTime, chordCode); }
+    void chordOffered()
+    {
+        QKeyEvent offered(QEvent::ShortcutOverride, Qt::Key_M, Qt::AltModifier, chordCode, 0, 0, QStringLiteral("m"));
+        offered.setTimestamp(chordTime);
+        QCoreApplication::sendEvent(form.windowHandle(), &offered);
+    }
+    void composed(const QString &text)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(box, &commit);
+    }
+    void keyAt(quint64 time, Qt::Key key, const QString &text)
+    {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, 0, 0, 0, text);
+            event.setTimestamp(time);
+            QCoreApplication::sendEvent(form.windowHandle(), &event);
+        }
+    }
+};
+
 // An input method answers keys late, so its text for the keys typed after a
 // chord waits until the chord has been delivered. Once the chord has acted
 // (it was offered to the shortcuts and an operation began), that text goes
@@ -198,34 +239,36 @@ void InputOrderTest::keysAtAClosedPromptReachTheForm()
 // that answers the prompt the chord opened, read before the next delivery.
 void InputOrderTest::textComposedAfterAChordGoesBeforeTheKeysAfterIt()
 {
-    QWidget form;
-    auto *box = new QLineEdit(&form);
-    InputOrder order(&form);
-    WindowPrompter prompter(&form, &order);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    box->setFocus();
+    ReadAheadForm f;
+    QVERIFY(f.show());
     AtFirstPrompt giveUp([](QWidget *) {});
-
-    const quint64 time = 1000;
-    const quint32 scanCode = 58;
-    order.awaitDelivery(QEvent::KeyPress, time, scanCode);
-    QKeyEvent offered(QEvent::ShortcutOverride, Qt::Key_M, Qt::AltModifier, scanCode, 0, 0, QStringLiteral("m"));
-    offered.setTimestamp(time);
-    QCoreApplication::sendEvent(form.windowHandle(), &offered);
+    f.chordRead();
+    f.chordOffered();
 
     // What the shortcut runs, with the input method's answers read meanwhile.
     std::string answer;
     {
-        InputOrder::Operation operation(order);
-        QInputMethodEvent commit;
-        commit.setCommitString(QStringLiteral("\u304B"));
-        QCoreApplication::sendEvent(box, &commit);
-        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        answer = prompter.ask("Enter table name");
+        InputOrder::Operation operation(f.order);
+        f.composed(QStringLiteral("\u304B"));
+        f.keyAt(ReadAheadForm::chordTime, Qt::Key_Return, QStringLiteral("\r")); // a burst: one millisecond
+        answer = f.prompter.ask("Enter table name");
     }
     QCOMPARE(QString::fromStdString(answer), QStringLiteral("\u304B"));
-    QCOMPARE(box->text(), QString());
+    QCOMPARE(f.box->text(), QString());
+}
+
+// A chord the input method takes for itself never comes; the keys it gives
+// back after it come in the order they were typed, so the first of them lets
+// the text held for the chord go, before that key.
+void InputOrderTest::aKeyAfterAChordThatNeverComesLetsItsTextGo()
+{
+    ReadAheadForm f;
+    QVERIFY(f.show());
+    f.chordRead();
+    f.composed(QStringLiteral("\u304B"));
+    QCOMPARE(f.box->text(), QString()); // held for the chord
+    f.keyAt(ReadAheadForm::chordTime + 5, Qt::Key_X, QStringLiteral("x"));
+    QTRY_COMPARE(f.box->text(), QStringLiteral("\u304Bx"));
 }
 
 QTEST_MAIN(InputOrderTest)
