@@ -26,6 +26,12 @@ class QWindow;
 // operation has returned, input is kept, and then goes where the state it
 // meets sends it: into the next prompt, or to the form. Input that arrives
 // while kept input waits goes after it.
+//
+// Qt 6.4 commits and resets the input method whenever the focus moves from
+// one widget to another, and offers no public way to move it without: a
+// syllable typed across the very moment a new prompt takes the keyboard
+// from the form is split there. Before that moment and after it, an input
+// method's text lands whole in the prompt.
 class InputOrder : public QObject {
 public:
     explicit InputOrder(QWidget *form);

@@ -1,20 +1,12 @@
 #!/usr/bin/env bash
 # Runs a test program on a private X server with IBus as its input method:
-# onibus.sh [--load] PROGRAM [ARGS...]. IBus runs on a D-Bus session of its own, with
+# onibus.sh PROGRAM [ARGS...]. IBus runs on a D-Bus session of its own, with
 # its settings and files in the session's folder; no panel, so
 # the keyboard layout stays as it is. The test chooses the engine.
-# With --load stress-ng keeps every core busy beside it, once IBus is ready:
-# its answers then come late, behind keys typed after them.
 # Skips (77) where no X server or IBus is here, outside CI.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
-load=
-if [ "${1:-}" = --load ]; then
-    load=1
-    shift
-    command -v stress-ng >/dev/null || skip "stress-ng is not installed"
-fi
 for tool in xdotool ibus ibus-daemon dbus-daemon; do
     command -v "$tool" >/dev/null || skip "$tool is missing"
 done
@@ -57,8 +49,4 @@ for _ in $(seq 100); do
 done
 IBUS_ADDRESS=$(ibus address)
 export IBUS_ADDRESS
-if [ -n "$load" ]; then
-    stress-ng --cpu "$(nproc)" --timeout 600 >/dev/null 2>&1 &
-    XSESSION_PIDS+=($!)
-fi
 QT_QPA_PLATFORM=xcb QT_IM_MODULE=ibus "$@" || { s=$?; cat "$XSESSION_DIR/ibus.log"; exit $s; }

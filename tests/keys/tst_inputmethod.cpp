@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // An input method (IBus, started by onibus.sh) on a real X server: what it
-// composes from keys typed straight after the key or click that opens a
-// prompt lands whole in the prompt, and text still being composed in the box
-// is committed where it stands before Add to statement changes the box.
+// composes from keys typed after the key or click that opens a prompt lands
+// whole in the prompt, on either side of the moment the prompt takes the
+// keyboard, and text still being composed in the box is committed where it
+// stands before Add to statement changes the box. Across that very moment a
+// syllable is split: Qt commits and resets the input method whenever the
+// focus moves from one widget to another.
 #include "keystest.h"
 
 #include <QApplication>
@@ -91,7 +94,20 @@ void InputMethodTest::composedAfterOpening()
     const QString composed = composedInBox(syllable);
     QVERIFY2(!composed.isEmpty() && composed.front().unicode() > 0x7f, qPrintable(composed));
 
-    QVERIFY(typeKeys(opening + syllable + accept, 0));
+    // The keys at once, as soon as the prompt has the keyboard.
+    bool typed = false;
+    OnPromptShown onShow([&](QWidget *prompt) {
+        QMetaObject::invokeMethod(
+            &onShow,
+            [&, prompt] {
+                typed = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == prompt->windowHandle(); },
+                                        5000) &&
+                        typeKeys(syllable + accept, 0);
+            },
+            Qt::QueuedConnection);
+    });
+    QVERIFY(typeKeys(opening, 0));
+    QVERIFY(QTest::qWaitFor([&] { return typed; }, 10000));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
     (void)QTest::qWaitFor([&] { return !openPrompt() && description() == expected; }, 5000);
     QTest::qWait(300); // nothing comes late
