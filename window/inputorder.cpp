@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "inputorder.h"
-#include "keydelivery.h"
-
 #include "desktop.h"
+#include "keydelivery.h"
 
 #include <QApplication>
 #include <QInputEvent>
@@ -162,13 +161,13 @@ bool InputOrder::route(QWindow *window, QEvent *event)
                                 isClick(t) ? 0 : static_cast<const QKeyEvent *>(input)->nativeScanCode(), false};
         if (m_awaited->sameInput(delivered)) {
             m_settledAsRead = true;
-            deliverLater(); // which ends it where the input started no operation
-            if (t == QEvent::ShortcutOverride) {
+            // The next delivery ends it where the input started no operation,
+            // and releases what a chord that a shortcut took was awaited for.
+            deliverLater();
+            if (t == QEvent::ShortcutOverride)
                 m_awaited->offered = true;
-                deliverLater();
-            } else {
+            else
                 release = true;
-            }
         } else if (isKey(t) && m_awaited->type == QEvent::KeyPress && delivered.timestamp > m_awaited->timestamp) {
             // An input method gives keys back in the order they were typed:
             // a key typed after the chord comes once the chord has been given

@@ -56,7 +56,7 @@ public:
     // or Ctrl chord, a click): an input method composes the keys read after
     // it at once, into whatever has the focus, so its text waits until an
     // event of this type, time and native key code (0 for a click) is
-    // delivered, or half a second.
+    // delivered, a key typed after a chord comes instead, or two seconds pass.
     void awaitDelivery(int type, quint64 timestamp, quint32 nativeCode);
 
     // Settles what an input method is composing before an operation acts,
