@@ -15,4 +15,7 @@ class QObject;
 // a click as it is read, so this watches the X events themselves: an Alt or
 // Ctrl chord and a click settle the composition, and each is told to
 // `read` (its Qt event type, time and key code) as it is read, for as long as `owner` lives.
+// Clicks come here only as core X events: where the X server has XInput 2,
+// Qt 6.4 reads them through it, this sees none, and the operation a click
+// starts settles the composition itself as it acts.
 void watchInputAsRead(QObject *owner, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read);
