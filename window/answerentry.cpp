@@ -3,6 +3,7 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <limits>
 
@@ -44,6 +45,21 @@ bool AnswerEntry::event(QEvent *event)
         break;
     }
     return QLineEdit::event(event);
+}
+
+void AnswerEntry::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat())
+        m_pressedHere.insert(event->key());
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool altChord = (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+                          !event->text().isEmpty() && event->text().front().isPrint();
+    const bool heldFromBefore = event->isAutoRepeat() && !m_pressedHere.contains(event->key());
+    if (altChord || heldFromBefore) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void AnswerEntry::fitLength()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QSet>
 
 // The prompt's entry. It takes an answer of any length: a line edit cuts text
 // at 32767 characters by default. The limit is lifted only as the entry first
@@ -15,6 +16,12 @@
 // the caret stands still (it blinks again when the answer is shortened or
 // the prompt closes) and the text is laid out without typographic shaping,
 // which scripts that need it still get.
+//
+// Alt held with a letter is a chord, not typing: where no shortcut took it,
+// it adds nothing, as in the form (AltGr, which types letters, is no Alt to
+// Qt; Ctrl+Alt is AltGr where a keyboard has none). A key held down since
+// before the entry existed, such as the chord that opened the prompt, adds
+// nothing by its auto-repeat either.
 class AnswerEntry : public QLineEdit {
     Q_OBJECT
 public:
@@ -27,12 +34,14 @@ public:
 protected:
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void liftLengthLimit();
     void fitLength();
     void holdCaret(bool hold);
 
+    QSet<int> m_pressedHere; // keys first pressed while this entry existed
     bool m_long = false;
     int m_flashTime = 0;
 };

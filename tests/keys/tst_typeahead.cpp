@@ -31,6 +31,7 @@ private slots:
     void typedAtOnce();
     void keysAfterAnAdd();
     void typedAsThePromptOpens();
+    void chordsAtThePrompt();
     void actedWhileTheProgramStalls_data();
     void actedWhileTheProgramStalls();
     void shortcutsWhileQtsFocusIsNotTheForm();
@@ -257,6 +258,27 @@ void TypeAheadTest::typedAsThePromptOpens()
     waitUntil([&] { return description() == QLatin1String("Adds this line to the statement: CREATE TABLE EMP("); });
     QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE EMP("));
     QCOMPARE(m_form->text()->contents(), QString());
+}
+
+// Alt with a letter typed at a prompt that has the keyboard is a chord that
+// no control there answers to: it puts no letter into the answer.
+void TypeAheadTest::chordsAtThePrompt()
+{
+    bool typed = false;
+    {
+        OnPromptShown typeOnceActive([&](QWidget *prompt) {
+            QMetaObject::invokeMethod(prompt, [&, prompt] {
+                typed = QTest::qWaitForWindowActive(prompt) && send(keys({"alt+a", "E", "alt+f", "M", "alt+f", "P", "Return"}));
+                if (!typed)
+                    prompt->close();
+            }, Qt::QueuedConnection);
+        });
+        m_form->text()->setFocus();
+        QTest::mouseClick(m_form->control<QPushButton>("cmdmakenew"), Qt::LeftButton);
+    }
+    QVERIFY(typed);
+    waitUntil([&] { return description() != QLatin1String("Adds this line to the statement: CREATE TABLE ("); });
+    QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE EMP("));
 }
 
 static QStringList paced(std::initializer_list<const char *> names)

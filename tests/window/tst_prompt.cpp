@@ -17,6 +17,8 @@ private slots:
     void cancelAndCloseGiveEmptyText();
     void longPasteArrivesWhole();
     void modalToTheUserNotToQt();
+    void chordsAndHeldKeysTypeNothing_data();
+    void chordsAndHeldKeysTypeNothing();
 };
 
 // What every prompt is, checked once here rather than on every prompt of the other tests.
@@ -114,6 +116,67 @@ void PromptTest::modalToTheUserNotToQt()
         QVERIFY(ownersChild);
         QVERIFY(qtBlocksNothing);
     }
+}
+
+// One key press as the window system gives it: key, modifiers, text, auto-repeat.
+struct Stroke {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool autoRepeat;
+};
+Q_DECLARE_METATYPE(QList<Stroke>)
+
+void PromptTest::chordsAndHeldKeysTypeNothing_data()
+{
+    QTest::addColumn<QList<Stroke>>("strokes");
+    QTest::addColumn<QString>("typed");
+    const auto press = [](int key, const char *text, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return Stroke{key, m, QString::fromUtf8(text), false};
+    };
+    const auto repeat = [](int key, const char *text, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return Stroke{key, m, QString::fromUtf8(text), true};
+    };
+    QTest::newRow("letters") << QList<Stroke>{press(Qt::Key_A, "a"), press(Qt::Key_B, "B", Qt::ShiftModifier)}
+                             << QStringLiteral("aB");
+    QTest::newRow("Alt with a letter") << QList<Stroke>{press(Qt::Key_A, "a", Qt::AltModifier), press(Qt::Key_F, "f"),
+                                                         press(Qt::Key_F, "F", Qt::AltModifier | Qt::ShiftModifier)}
+                                       << QStringLiteral("f");
+    QTest::newRow("Alt with a digit") << QList<Stroke>{press(Qt::Key_4, "4", Qt::AltModifier), press(Qt::Key_2, "2")}
+                                      << QStringLiteral("2");
+    QTest::newRow("Ctrl+Alt, AltGr without one") << QList<Stroke>{press(Qt::Key_E, "\u20ac", Qt::ControlModifier | Qt::AltModifier)}
+                                                 << QStringLiteral("\u20ac");
+    QTest::newRow("a letter typed with AltGr") << QList<Stroke>{press(Qt::Key_Eacute, "\u00e9")} << QStringLiteral("\u00e9");
+    QTest::newRow("the opening chord held, Alt kept")
+        << QList<Stroke>{repeat(Qt::Key_M, "m", Qt::AltModifier), repeat(Qt::Key_M, "m", Qt::AltModifier)} << QString();
+    QTest::newRow("the opening chord held, Alt let go")
+        << QList<Stroke>{repeat(Qt::Key_M, "m"), repeat(Qt::Key_M, "m"), press(Qt::Key_E, "E", Qt::ShiftModifier)}
+        << QStringLiteral("E");
+    QTest::newRow("a key held down in the prompt repeats")
+        << QList<Stroke>{press(Qt::Key_X, "x"), repeat(Qt::Key_X, "x"), repeat(Qt::Key_X, "x")} << QStringLiteral("xxx");
+}
+
+// What the keys of a chord, and a key held down since before the prompt opened, put into the answer.
+void PromptTest::chordsAndHeldKeysTypeNothing()
+{
+    QFETCH(QList<Stroke>, strokes);
+    QFETCH(QString, typed);
+    QWidget owner;
+    owner.show();
+    WindowPrompter prompter(&owner);
+    auto strike = [&](QDialog *dialog) {
+        QWidget *entry = dialog->findChild<QLineEdit *>();
+        for (const Stroke &s : strokes) {
+            QKeyEvent down(QEvent::KeyPress, s.key, s.modifiers, s.text, s.autoRepeat);
+            QCoreApplication::sendEvent(entry, &down);
+            QKeyEvent up(QEvent::KeyRelease, s.key, s.modifiers, s.text, s.autoRepeat);
+            QCoreApplication::sendEvent(entry, &up);
+        }
+    };
+    const Answers answers = {{"Enter length", QString(), strike}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter length"); }), questionsOf(answers));
+    QCOMPARE(QString::fromStdString(answer), typed);
 }
 
 QTEST_MAIN(PromptTest)
