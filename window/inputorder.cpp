@@ -142,9 +142,21 @@ bool InputOrder::eventFilter(QObject *watched, QEvent *event)
 bool InputOrder::route(QWindow *window, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (t == QEvent::Close || isDrop(t)) {
-        // The form can be neither closed nor dropped on while an operation runs.
-        if (m_state == State::Idle || isPrompt(window))
+    if (isPrompt(window) && (t == QEvent::Close || isDrop(t)))
+        return false;
+    if (t == QEvent::Close) {
+        // Closing the form, like a click on the dragon, waits for the input
+        // made before it; with a prompt up it is refused, as on a blocked window.
+        if (m_state == State::Idle && m_kept.empty())
+            return false;
+        if (m_state == State::Between || !m_kept.empty())
+            keep(window, event);
+        event->ignore();
+        return true;
+    }
+    if (isDrop(t)) {
+        // Nothing is dropped on the form while an operation runs.
+        if (m_state == State::Idle)
             return false;
         event->ignore();
         return true;
@@ -308,6 +320,11 @@ void InputOrder::deliver(Kept &kept)
 {
     const QEvent::Type t = kept.event->type();
     qCDebug(lcInput) << "deliver kept" << t << "state" << int(m_state) << "left" << m_kept.size();
+    if (t == QEvent::Close) {
+        if (m_state == State::Idle)
+            m_form->close();
+        return;
+    }
     if (!isClick(t)) {
         if (m_state == State::Prompting)
             toPrompt(*kept.event);

@@ -23,6 +23,8 @@ private slots:
     void theFormIgnoresClicksAndClosingWhileAPromptIsUp();
     void inputAfterAnAnswerWaitsForTheNextPrompt_data();
     void inputAfterAnAnswerWaitsForTheNextPrompt();
+    void aCloseTypedAheadWaitsForTheInputBeforeIt();
+    void aCloseTypedAheadMeetingAPromptIsRefused();
     void keysAtAClosedPromptReachTheForm_data();
     void keysAtAClosedPromptReachTheForm();
     void textComposedAfterAChordGoesBeforeTheKeysAfterIt();
@@ -158,6 +160,53 @@ void InputOrderTest::inputAfterAnAnswerWaitsForTheNextPrompt()
     alone.addtostatement(transcript);
     QTRY_COMPARE(text()->contents(), QString::fromStdString(transcript.text()));
     QVERIFY(!openPrompt());
+}
+
+// The window manager's close, made after answers typed ahead and the key
+// that adds their line, closes the form once all of them have acted.
+void InputOrderTest::aCloseTypedAheadWaitsForTheInputBeforeIt()
+{
+    QVERIFY(m_form->tick({"optchar"}));
+    AtFirstPrompt typed([&](QWidget *prompt) {
+        typeAt(prompt->windowHandle(), "ENAME");
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+        typeAt(prompt->windowHandle(), "30");
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(formWindow(), Qt::Key_A, Qt::AltModifier);
+        formWindow()->close();
+    });
+    QTest::mouseClick(m_form->control<QPushButton>("cmdaddfield"), Qt::LeftButton);
+
+    Composer alone;
+    MemoryTranscript transcript;
+    ScriptedPrompter prompter(std::vector<std::string>{"ENAME", "30"});
+    FieldOptions options;
+    options.optchar = true;
+    alone.addfield(options, prompter);
+    alone.addtostatement(transcript);
+    QTRY_VERIFY(!m_form->form()->isVisible());
+    QCOMPARE(text()->contents(), QString::fromStdString(transcript.text()));
+    QVERIFY(typed.ran);
+    QVERIFY(!openPrompt());
+}
+
+// A close made between two answers reaches the form while the second prompt
+// is up, and is refused there; the answer after it goes into that prompt.
+void InputOrderTest::aCloseTypedAheadMeetingAPromptIsRefused()
+{
+    QVERIFY(m_form->tick({"optchar"}));
+    AtFirstPrompt typed([&](QWidget *prompt) {
+        typeAt(prompt->windowHandle(), "ENAME");
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+        formWindow()->close();
+        typeAt(prompt->windowHandle(), "30");
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+    });
+    QTest::mouseClick(m_form->control<QPushButton>("cmdaddfield"), Qt::LeftButton);
+    QTRY_VERIFY(typed.ran && !openPrompt());
+    QVERIFY(m_form->form()->isVisible());
+    QTRY_COMPARE(m_form->control<QPushButton>("cmdadd")->accessibleDescription(),
+                 QStringLiteral("Adds this line to the statement: ENAME CHAR(30),"));
 }
 
 // Keys the window system still sends to a prompt that has closed, when no
