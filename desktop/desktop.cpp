@@ -10,6 +10,7 @@
 #if TABWRIGHT_HAVE_X11
 #include "chordwatch.h"
 #include "closedprompt.h"
+#include "destroyedwindow.h"
 #include "firstfocus.h"
 #include "keepclipboard.h"
 #include "modalhint.h"
@@ -60,6 +61,7 @@ void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<vo
     if (xcb_connection_t *connection = x11Connection()) {
         watchInputAsRead(window, std::move(read));
         readdressKeysOfClosedPrompts(window);
+        quitWhenDestroyed(window);
         takeKeyboardWhenShown(window, connection);
     }
 #endif

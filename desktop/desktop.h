@@ -24,8 +24,9 @@ int prepare(int argc, char **argv);
 void started();
 
 // For the main window, once its controls exist: an Alt or Ctrl chord settles
-// what is being composed, and without a window manager the window takes the
-// keyboard when it first appears. Where the window system's input can be
+// what is being composed, without a window manager the window takes the
+// keyboard when it first appears, and the window destroyed by another
+// program ends this one as a quit does. Where the window system's input can be
 // seen as it is read (X11), `read` is told of each chord and click then,
 // with its Qt event type, time and X key code, before Qt delivers it.
 void install(QWidget *window, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read);

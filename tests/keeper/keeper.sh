@@ -131,6 +131,9 @@ quit_by_close_box() {
     xdotool mousemove "$((X + WIDTH - 12))" "$((Y + (HEIGHT - 478) / 2))" click 1
 }
 
+# Another client destroys the program's window, which Qt is not told of.
+quit_by_destroy() { "$probe" destroy "$window" || fail "the window could not be destroyed"; }
+
 # Quits as a terminal or a session's end asks a program to.
 quit_by_sigterm() { kill -TERM "$pid"; }
 quit_by_sigint() { kill -INT "$pid"; }
@@ -228,6 +231,14 @@ dragon | close_box)
         "$(wc -c <"$work/utf8")" "$(wc -c <"$work/latin1")" >"$work/multiple"
     "$probe" multiple UTF8_STRING BOGUS STRING MULTIPLE TIMESTAMP | diff "$work/multiple" - || fail "MULTIPLE"
     memory "$keeper"
+    ;;
+destroyed)
+    # The window destroyed by another client ends the program as any quit does.
+    compose_and_copy
+    quit_to_keeper destroy
+    ended_with 0
+    read_targets "$work/after"
+    same_as_before
     ;;
 sigterm | sigint | sighup)
     # Ended by the signal, as a program that does not catch it is, after the hand-over.

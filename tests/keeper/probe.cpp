@@ -16,6 +16,7 @@
 //   probe multiple-unread N        one MULTIPLE request for N text targets, none of them read
 //   probe deaf-manager SECONDS     takes CLIPBOARD_MANAGER and answers nothing for that long:
 //                                  a clipboard manager that hangs
+//   probe destroy WINDOW           destroys another client's window, as xdotool's windowclose does
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -374,6 +375,11 @@ int main(int argc, char *argv[])
         status = multipleUnread(std::atoi(rest[0].c_str()));
     else if (command == "deaf-manager" && rest.size() == 1)
         status = deafManager(std::atoi(rest[0].c_str()));
+    else if (command == "destroy" && rest.size() == 1) {
+        xcb_void_cookie_t destroyed = xcb_destroy_window_checked(c, xcb_window_t(std::strtoul(rest[0].c_str(), nullptr, 0)));
+        Reply<xcb_generic_error_t> error(xcb_request_check(c, destroyed), std::free);
+        status = error ? 1 : 0;
+    }
     else
         die("unknown command");
     xcb_disconnect(c);
