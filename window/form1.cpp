@@ -152,32 +152,11 @@ Form1::Form1(QWidget *parent)
         setTabOrder(order[i - 1], order[i]);
     Text1->setFocus();
 
-    // Before any operation: nothing half-composed may land in the box or in a prompt.
-    for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
-        connect(b, &QPushButton::clicked, this, [this] { m_order.settleComposition(); });
-    connect(cmdmakenew, &QPushButton::clicked, this, [this] {
-        InputOrder::Operation operation(m_order);
-        m_composer.makenewtable(m_prompter);
-    });
-    connect(cmdadd, &QPushButton::clicked, this, [this] {
-        // Orca reads no change to the box that the user did not type there: say what went in.
-        const QString piece = QString::fromStdString(m_composer.pending);
-        const bool boxWasEmpty = Text1->isEmpty();
-        m_composer.addtostatement(m_transcript);
-        announce(this, spokenAdd(piece, boxWasEmpty));
-    });
-    connect(cmdaddfield, &QPushButton::clicked, this, [this] {
-        InputOrder::Operation operation(m_order);
-        m_composer.addfield(options(), m_prompter);
-    });
-    connect(cmdcomp, &QPushButton::clicked, this, [this] {
-        InputOrder::Operation operation(m_order);
-        m_composer.compositekey(m_prompter);
-    });
+    connect(cmdmakenew, &QPushButton::clicked, this, &Form1::makeNewTable);
+    connect(cmdadd, &QPushButton::clicked, this, &Form1::addToStatement);
+    connect(cmdaddfield, &QPushButton::clicked, this, &Form1::addField);
+    connect(cmdcomp, &QPushButton::clicked, this, &Form1::compositeKey);
     connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });
-    // Connected after the operations, so this runs once each has finished.
-    for (PushButton *b : {cmdmakenew, cmdadd, cmdaddfield, cmdcomp})
-        connect(b, &QPushButton::clicked, this, [this] { showPending(cmdadd, m_composer.pending, Text1->isEmpty()); });
     // With nothing pending, what a press adds depends on whether the box is empty.
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
         if (m_composer.pending.empty())
@@ -190,19 +169,54 @@ Form1::Form1(QWidget *parent)
     });
 }
 
+// Each press first settles what an input method is composing, so nothing
+// half-composed lands in the box or in a prompt, and last shows what is pending.
+void Form1::makeNewTable()
+{
+    m_order.settleComposition();
+    {
+        InputOrder::Operation operation(m_order);
+        m_composer.makenewtable(m_prompter);
+    }
+    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+}
+
+void Form1::addToStatement()
+{
+    m_order.settleComposition();
+    // Orca reads no change to the box that the user did not type there: say what went in.
+    const QString piece = QString::fromStdString(m_composer.pending);
+    const bool boxWasEmpty = Text1->isEmpty();
+    m_composer.addtostatement(m_transcript);
+    announce(this, spokenAdd(piece, boxWasEmpty));
+    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+}
+
+void Form1::addField()
+{
+    m_order.settleComposition();
+    {
+        InputOrder::Operation operation(m_order);
+        m_composer.addfield(options(), m_prompter);
+    }
+    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+}
+
+void Form1::compositeKey()
+{
+    m_order.settleComposition();
+    {
+        InputOrder::Operation operation(m_order);
+        m_composer.compositekey(m_prompter);
+    }
+    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+}
+
+// The boxes are read by their names in the one table of boxes and flags.
 FieldOptions Form1::options() const
 {
-    static constexpr struct {
-        CheckBox *Form1::*box;
-        bool FieldOptions::*flag;
-    } boxes[] = {
-        {&Form1::optchar, &FieldOptions::optchar}, {&Form1::optvar, &FieldOptions::optvar},
-        {&Form1::optnumber, &FieldOptions::optnumber}, {&Form1::optdate, &FieldOptions::optdate},
-        {&Form1::optnull, &FieldOptions::optnull}, {&Form1::optpk, &FieldOptions::optpk},
-        {&Form1::optfk, &FieldOptions::optfk}, {&Form1::optcheck, &FieldOptions::optcheck},
-    };
     FieldOptions o;
-    for (const auto &b : boxes)
-        o.*b.flag = (this->*b.box)->isChecked();
+    for (const FieldBox &box : fieldboxes)
+        o.*box.flag = findChild<CheckBox *>(QLatin1String(box.name))->isChecked();
     return o;
 }

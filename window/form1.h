@@ -23,6 +23,11 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
 private:
+    // One slot for each button.
+    void makeNewTable();
+    void addToStatement();
+    void addField();
+    void compositeKey();
     FieldOptions options() const;
 
     TranscriptBox *Text1;
