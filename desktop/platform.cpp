@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
 
+#include <QByteArrayList>
 #include <QtGlobal>
 
 #include <wayland-client.h>
@@ -270,13 +271,42 @@ void timedOut(int)
     _exit(1);
 }
 
+const QString credentialsAdvice = QStringLiteral("set XAUTHORITY to the file that holds this X server's credentials");
+
+QString refusal(const Session &session, const XServer &x)
+{
+    return QStringLiteral("the X server in %1 refuses the connection (%2)").arg(xDisplay(session), x.reason);
+}
+
+// Qt's name for a platform, without its options ("xcb" of "xcb:nogl"); the first of a list.
+QByteArray firstPlatform(const Session &session)
+{
+    const QByteArray named = session.platformArgument.isEmpty() ? session.qpaPlatform : session.platformArgument;
+    return named.split(';').front().split(':').front();
+}
+
+// X11 named: an X server that refuses is said as the automatic choice says
+// it, in place of libxcb's own lines and Qt's. Any other answer is Qt's to meet.
+PlatformChoice namedPlatform(const Session &session, const QByteArray &display, const Probes &probes)
+{
+    if (firstPlatform(session) != "xcb" || display.isEmpty())
+        return {};
+    const XServer x = probes.askXServer(display);
+    if (x.state != XServer::Refuses)
+        return {};
+    const QString named = session.platformArgument.isEmpty()
+                              ? QStringLiteral("QT_QPA_PLATFORM=%1").arg(QString::fromLocal8Bit(session.qpaPlatform))
+                              : QStringLiteral("-platform %1").arg(QString::fromLocal8Bit(session.platformArgument));
+    return {{}, QStringLiteral("tabwright cannot use X11, which %1 names: %2: %3").arg(named, refusal(session, x), credentialsAdvice)};
+}
+
 } // namespace
 
 PlatformChoice choosePlatform(const Session &session, const Probes &probes)
 {
-    if (!session.qpaPlatform.isEmpty() || !session.platformArgument.isEmpty())
-        return {};
     const QByteArray display = session.displayArgument.isEmpty() ? session.display : session.displayArgument;
+    if (!session.qpaPlatform.isEmpty() || !session.platformArgument.isEmpty())
+        return namedPlatform(session, display, probes);
     const bool wayland = !session.waylandDisplay.isEmpty() && session.displayArgument.isEmpty();
     const Compositor compositor = wayland ? probes.askCompositor(session.waylandDisplay) : Compositor::Absent;
     // A desktop whose compositor hangs shows nothing, natively or through its Xwayland.
@@ -292,14 +322,18 @@ PlatformChoice choosePlatform(const Session &session, const Probes &probes)
     const XServer x = display.isEmpty() ? XServer{} : probes.askXServer(display);
     if (x.state == XServer::Answers)
         return {QByteArrayLiteral("xcb"), {}};
-    if (compositor == Compositor::DrawsNoTitleBars)
-        return {QByteArrayLiteral("wayland"), {}};
+    if (compositor == Compositor::DrawsNoTitleBars) {
+        if (x.state != XServer::Refuses)
+            return {QByteArrayLiteral("wayland"), {}};
+        return {QByteArrayLiteral("wayland"), {},
+                QStringLiteral("tabwright runs natively on Wayland, with Qt's own title bar: %1; to use X11, %2")
+                    .arg(refusal(session, x), credentialsAdvice)};
+    }
 
     // A refusal is the one thing the user can mend here: say how.
-    const QString xProblem =
-        x.state == XServer::Refuses
-            ? QStringLiteral("the X server in %1 refuses the connection (%2)").arg(xDisplay(session), x.reason)
-            : QStringLiteral("the X server in %1 does not answer").arg(xDisplay(session));
+    const QString xProblem = x.state == XServer::Refuses
+                                 ? refusal(session, x)
+                                 : QStringLiteral("the X server in %1 does not answer").arg(xDisplay(session));
     QString why;
     if (!session.displayArgument.isEmpty())
         why = xProblem;
@@ -312,7 +346,7 @@ PlatformChoice choosePlatform(const Session &session, const Probes &probes)
                                              : QStringLiteral("the Wayland compositor in %1 does not answer")
                                                    .arg(quoted("WAYLAND_DISPLAY", session.waylandDisplay)));
     if (x.state == XServer::Refuses)
-        why += QStringLiteral(": set XAUTHORITY to the file that holds this X server's credentials");
+        why += QStringLiteral(": ") + credentialsAdvice;
     return {{}, QStringLiteral("tabwright needs a graphical session (X11 or Wayland), but %1").arg(why)};
 }
 
@@ -350,6 +384,8 @@ int preparePlatform(int argc, char **argv)
         std::fprintf(stderr, "%s\n", choice.problem.toLocal8Bit().constData());
         return 1;
     }
+    if (!choice.notice.isEmpty())
+        std::fprintf(stderr, "%s\n", choice.notice.toLocal8Bit().constData());
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform);
     // Qt's X platform connects to the display -display names; the clipboard

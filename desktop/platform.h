@@ -41,6 +41,7 @@ struct Probes {
 struct PlatformChoice {
     QByteArray platform; // for QT_QPA_PLATFORM; empty leaves it as it is
     QString problem;     // set when there is no screen to show the window on
+    QString notice = {}; // said once, the program going on: why a platform was passed over
 };
 
 // On a Wayland desktop whose compositor draws title bars (KWin, most wlroots
@@ -51,8 +52,11 @@ struct PlatformChoice {
 // that the desktop's title bar leaves out the minimise and maximise buttons
 // Qt's own Wayland bar would show; with no X server it runs on Wayland. An X
 // display named with -display is used as X11. A platform the user named is
-// used as named, and nothing is asked. A compositor that hangs is said to,
-// whatever else answers: the user then names X11 to use it anyway.
+// used as named; only an X server named first is asked, so that its refusal
+// is said in one line with what to set, as when the platform is chosen. A
+// compositor that hangs is said to, whatever else answers: the user then
+// names X11 to use it anyway. An X server that refuses, where Wayland is
+// used instead, is said in a notice with what to set.
 PlatformChoice choosePlatform(const Session &session, const Probes &probes);
 
 // The one line for a platform Qt cannot start: the one the user named, or

@@ -96,9 +96,32 @@ void PlatformTest::choice_data()
         << QByteArray("xcb") << QByteArrayList{"x::3"} << fine;
     QTest::newRow("the user's platform") << QByteArray("offscreen") << none << none << none << none << down << absent
                                          << none << QByteArrayList{} << fine;
+    // X11 named: its server is asked, so that a refusal is said with what to set.
     QTest::newRow("the user's platform on Wayland")
         << QByteArray("xcb") << none << none << QByteArray(":0") << QByteArray("wayland-0") << up << decorating
-        << none << QByteArrayList{} << fine;
+        << none << QByteArrayList{"x::0"} << fine;
+    QTest::newRow("X11 named, with its options") << QByteArray("xcb:nogl") << none << none << QByteArray(":0") << none
+                                                << up << absent << none << QByteArrayList{"x::0"} << fine;
+    QTest::newRow("X11 named, with no display: Qt's to say") << QByteArray("xcb") << none << none << none << none
+                                                            << down << absent << none << QByteArrayList{} << fine;
+    QTest::newRow("X11 named, a silent server: Qt's to say") << QByteArray("xcb") << none << none << QByteArray(":9")
+                                                            << none << down << absent << none
+                                                            << QByteArrayList{"x::9"} << fine;
+    QTest::newRow("X11 named, a refusing server")
+        << QByteArray("xcb") << none << none << QByteArray(":9") << QByteArray("wayland-0") << refusing << plain << none
+        << QByteArrayList{"x::9"}
+        << QStringList{QStringLiteral("X11, which QT_QPA_PLATFORM=xcb names"),
+                       QStringLiteral("X server in DISPLAY=:9 refuses the connection"),
+                       QStringLiteral("(Authorization required, but no authorization protocol specified)"),
+                       QStringLiteral("set XAUTHORITY")};
+    QTest::newRow("X11 named by -platform, a refusing -display")
+        << none << QByteArray("xcb") << QByteArray(":9") << none << none << refusing << absent << none
+        << QByteArrayList{"x::9"}
+        << QStringList{QStringLiteral("X11, which -platform xcb names"),
+                       QStringLiteral("X server in -display :9 refuses the connection"), QStringLiteral("set XAUTHORITY")};
+    QTest::newRow("a list of platforms, X11 not first") << QByteArray("wayland;xcb") << none << none << QByteArray(":9")
+                                                       << QByteArray("wayland-0") << refusing << plain << none
+                                                       << QByteArrayList{} << fine;
     QTest::newRow("a -platform argument") << none << QByteArray("wayland") << none << QByteArray(":0")
                                           << QByteArray("wayland-0") << up << plain << none << QByteArrayList{}
                                           << fine;
@@ -153,11 +176,20 @@ void PlatformTest::choice()
         QVERIFY2(choice.problem.isEmpty(), qPrintable(choice.problem));
     } else {
         QVERIFY2(choice.problem.startsWith(QLatin1String("tabwright ")), qPrintable(choice.problem));
-        QVERIFY2(choice.problem.contains(QLatin1String("QT_QPA_PLATFORM=xcb")) == (compositor == Compositor::Hangs),
+        QVERIFY2(choice.problem.contains(QLatin1String("set QT_QPA_PLATFORM=xcb")) == (compositor == Compositor::Hangs),
                  qPrintable(choice.problem));
         for (const QString &name : problemNames)
             QVERIFY2(choice.problem.contains(name), qPrintable(choice.problem));
         QVERIFY(!choice.problem.contains(u'\n'));
+    }
+    // Wayland chosen where an X server refused: the user is told why, and how to use X11.
+    const bool passedOver = platform == "wayland" && x.state == XServer::Refuses && asked.contains("x:" + (displayArgument.isEmpty() ? display : displayArgument));
+    QCOMPARE(!choice.notice.isEmpty(), passedOver);
+    if (passedOver) {
+        for (const QString &name : {QStringLiteral("natively on Wayland"), QStringLiteral("refuses the connection"), x.reason,
+                                    QStringLiteral("to use X11, set XAUTHORITY")})
+            QVERIFY2(choice.notice.contains(name), qPrintable(choice.notice));
+        QVERIFY(!choice.notice.contains(u'\n'));
     }
 }
 

@@ -110,6 +110,8 @@ wayland named, a compositor that never answers|QT_QPA_PLATFORM=wayland,no answer
 -platform xcb, an X server that does not answer|-platform xcb,DISPLAY=:65000|DISPLAY=:65000 $program -platform xcb
 -display with an X server that does not answer|needs a graphical session,-display :65000|$program -display :65000
 an X server that refuses the connection|DISPLAY=:refusing refuses the connection,Authorization required,set XAUTHORITY|XAUTHORITY=$dir/none DISPLAY=:refusing $program
+xcb named, an X server that refuses the connection|QT_QPA_PLATFORM=xcb names,DISPLAY=:refusing refuses the connection,Authorization required,set XAUTHORITY|XAUTHORITY=$dir/none QT_QPA_PLATFORM=xcb DISPLAY=:refusing $program
+-platform xcb, an X server that refuses the connection|-platform xcb names,DISPLAY=:refusing refuses the connection,set XAUTHORITY|XAUTHORITY=$dir/none DISPLAY=:refusing $program -platform xcb
 TABLE
 wait_rows() {
     local row

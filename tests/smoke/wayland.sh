@@ -109,9 +109,20 @@ stop_program() {
     pid=
 }
 
-# Everything on stderr that is not the protocol trace is a warning.
+# Everything on stderr that is not the protocol trace is a warning, but for
+# one line holding each of the comma-separated words in $said, where set.
+said=
 expect_quiet() {
-    if grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$log" | grep -q .; then
+    local lines word
+    lines=$(grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$log" || true)
+    if [ -n "$said" ]; then
+        [ "$(grep -c . <<<"$lines")" = 1 ] || fail "expected one line besides the protocol trace:"
+        IFS=, read -ra words <<<"$said"
+        for word in "${words[@]}"; do
+            grep -qF -- "$word" <<<"$lines" || fail "expected \"$word\" in: $lines"
+        done
+        echo "  said: $lines"
+    elif [ -n "$lines" ]; then
         fail "it wrote more than the protocol trace:"
     fi
 }
@@ -178,6 +189,18 @@ stop_program
 echo "Weston, an X server that does not answer: native Wayland"
 start $weston DISPLAY=:65000
 expect_native
+stop_program
+
+# The X server of a GNOME desktop reached without its credentials (XAUTHORITY unset or wrong).
+echo "Weston, an X server that refuses: native Wayland, and why X11 was not used said once"
+xauth -q -f "$XSESSION_DIR/credentials" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+Xvfb -displayfd 3 -auth "$XSESSION_DIR/credentials" -screen 0 640x480x24 -nolisten tcp \
+    3>"$XSESSION_DIR/refusing" 2>"$XSESSION_DIR/refusing.log" &
+XSESSION_PIDS+=($!)
+for _ in $(seq 100); do [ -s "$XSESSION_DIR/refusing" ] && break; sleep 0.1; done
+[ -s "$XSESSION_DIR/refusing" ] || fail "the refusing X server did not start: $(cat "$XSESSION_DIR/refusing.log")"
+start $weston DISPLAY=":$(cat "$XSESSION_DIR/refusing")" XAUTHORITY="$XSESSION_DIR/none"
+said="natively on Wayland,refuses the connection,to use X11, set XAUTHORITY" expect_native
 stop_program
 
 echo "Weston, an X server that answers: X11"
