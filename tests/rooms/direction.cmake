@@ -2,7 +2,8 @@
 # a folder of the project and TOP to the project's top; LINKS names the file
 # the room's target wrote its link libraries to, where the room has a rule on them.
 #
-#   composer  no windowing toolkit at all, in its includes or its links
+#   composer, checker
+#             no windowing toolkit at all, in its includes or its links
 #   window    no X11 or Wayland: headers, libraries, or Qt's native interfaces
 #             (only desktop/ asks which platform runs)
 #   reader, desktop
@@ -11,7 +12,7 @@ set(includes "")
 set(text "")
 set(links "")
 set(fewest 1)
-if(ROOM STREQUAL "composer")
+if(ROOM STREQUAL "composer" OR ROOM STREQUAL "checker")
     set(includes "[<\"](Q[A-Za-z]|qt|gtk|gdk|X11/|wx/)")
     set(links "Qt|qt6|Qt6|gtk|X11")
     set(fewest 5)
