@@ -14,7 +14,7 @@ namespace {
 
 class ChordWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    ChordWatch(QObject *owner, std::function<void(int, quint64, quint32)> read) : QObject(owner), m_read(std::move(read))
+    ChordWatch(QObject *owner, std::function<void(QEvent::Type, quint64)> read) : QObject(owner), m_read(std::move(read))
     {
         qApp->installNativeEventFilter(this);
     }
@@ -33,17 +33,17 @@ public:
             const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
             if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL)) {
                 Desktop::settleComposition();
-                m_read(QEvent::KeyPress, key->time, key->detail);
+                m_read(QEvent::KeyPress, key->time);
             }
             break;
         }
         case XCB_BUTTON_PRESS:
             // A click commits what is being composed, as Qt's text controls do with it.
             Desktop::settleComposition();
-            m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time, 0);
+            m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time);
             break;
         case XCB_BUTTON_RELEASE:
-            m_read(QEvent::MouseButtonRelease, reinterpret_cast<xcb_button_release_event_t *>(event)->time, 0);
+            m_read(QEvent::MouseButtonRelease, reinterpret_cast<xcb_button_release_event_t *>(event)->time);
             break;
         default:
             break;
@@ -52,12 +52,12 @@ public:
     }
 
 private:
-    std::function<void(int, quint64, quint32)> m_read;
+    std::function<void(QEvent::Type, quint64)> m_read;
 };
 
 } // namespace
 
-void watchInputAsRead(QObject *owner, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read)
+void watchInputAsRead(QObject *owner, std::function<void(QEvent::Type type, quint64 timestamp)> read)
 {
     new ChordWatch(owner, std::move(read));
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QEvent>
 #include <QtGlobal>
 
 class QObject;
@@ -14,8 +15,8 @@ class QObject;
 // focus before the shortcut or click has acted. No Qt event shows a key or
 // a click as it is read, so this watches the X events themselves: an Alt or
 // Ctrl chord and a click settle the composition, and each is told to
-// `read` (its Qt event type, time and key code) as it is read, for as long as `owner` lives.
+// `read` (its Qt event type and time) as it is read, for as long as `owner` lives.
 // Clicks come here only as core X events: where the X server has XInput 2,
 // Qt 6.4 reads them through it, this sees none, and the operation a click
 // starts settles the composition itself as it acts.
-void watchInputAsRead(QObject *owner, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read);
+void watchInputAsRead(QObject *owner, std::function<void(QEvent::Type type, quint64 timestamp)> read);

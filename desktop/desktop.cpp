@@ -55,7 +55,7 @@ void started()
 #endif
 }
 
-void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<void(int, quint64, quint32)> read)
+void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<void(QEvent::Type, quint64)> read)
 {
 #if TABWRIGHT_HAVE_X11
     if (xcb_connection_t *connection = x11Connection()) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QEvent>
 #include <QtGlobal>
 
 class QWidget;
@@ -27,9 +28,10 @@ void started();
 // what is being composed, without a window manager the window takes the
 // keyboard when it first appears, and the window destroyed by another
 // program ends this one as a quit does. Where the window system's input can be
-// seen as it is read (X11), `read` is told of each chord and click then,
-// with its Qt event type, time and X key code, before Qt delivers it.
-void install(QWidget *window, std::function<void(int type, quint64 timestamp, quint32 nativeCode)> read);
+// seen as it is read (X11), `read` is told of each chord's key press and each
+// click then, before Qt delivers it: the type of the event Qt will deliver
+// and the timestamp it will carry (QInputEvent::timestamp()).
+void install(QWidget *window, std::function<void(QEvent::Type type, quint64 timestamp)> read);
 
 // Commits what an input method shows as being composed, where it stands,
 // and forgets a pending dead key or Compose sequence: every operation on the

@@ -164,9 +164,7 @@ Form1::Form1(QWidget *parent)
     });
     showPending(cmdadd, m_composer.pending, Text1->isEmpty());
     undoFromAnywhere(this, Text1);
-    Desktop::install(this, [this](int type, quint64 timestamp, quint32 nativeCode) {
-        m_order.awaitDelivery(type, timestamp, nativeCode);
-    });
+    Desktop::install(this, [this](QEvent::Type type, quint64 timestamp) { m_order.awaitDelivery(type, timestamp); });
 }
 
 // Each press first settles what an input method is composing, so nothing

@@ -31,6 +31,25 @@ bool isDrop(QEvent::Type t)
     return t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop;
 }
 
+// Alt or Ctrl held with a key that is not itself a modifier.
+bool isChordKey(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Alt:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return false;
+    default:
+        return key.modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    }
+}
+
 // How long an input method's text waits at most for the input read before
 // it: a chord the input method took for itself never comes, and neither may
 // any key after it. A busy machine answers a chord late, so this is generous.
@@ -84,10 +103,10 @@ void InputOrder::promptHidden()
     deliverLater();
 }
 
-void InputOrder::awaitDelivery(int type, quint64 timestamp, quint32 nativeCode)
+void InputOrder::awaitDelivery(QEvent::Type type, quint64 timestamp)
 {
-    const Awaited awaited{type, timestamp, nativeCode, false};
-    qCDebug(lcInput) << "read ahead" << QEvent::Type(type) << timestamp << nativeCode;
+    const Awaited awaited{type, timestamp, false};
+    qCDebug(lcInput) << "read ahead" << type << timestamp;
     m_awaited = awaited;
     QTimer::singleShot(awaitMilliseconds, this, [this, awaited] {
         if (m_awaited && m_awaited->sameInput(awaited)) {
@@ -167,11 +186,9 @@ bool InputOrder::route(QWindow *window, QEvent *event)
     bool release = false;
     if (m_awaited) {
         const auto *input = static_cast<QInputEvent *>(event);
+        const Awaited delivered{t == QEvent::ShortcutOverride ? QEvent::KeyPress : t, quint64(input->timestamp()), false};
         // A chord's modifier is pressed in the same millisecond as its key, as often as not.
-        const Awaited delivered{t == QEvent::ShortcutOverride ? int(QEvent::KeyPress) : int(t),
-                                quint64(input->timestamp()),
-                                isClick(t) ? 0 : static_cast<const QKeyEvent *>(input)->nativeScanCode(), false};
-        if (m_awaited->sameInput(delivered)) {
+        if (m_awaited->sameInput(delivered) && (isClick(t) || isChordKey(*static_cast<QKeyEvent *>(event)))) {
             m_settledAsRead = true;
             // The next delivery ends it where the input started no operation,
             // and releases what a chord that a shortcut took was awaited for.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -53,11 +54,12 @@ public:
     void promptHidden();
 
     // Input the window system has read but Qt has not delivered yet (an Alt
-    // or Ctrl chord, a click): an input method composes the keys read after
-    // it at once, into whatever has the focus, so its text waits until an
-    // event of this type, time and native key code (0 for a click) is
-    // delivered, a key typed after a chord comes instead, or two seconds pass.
-    void awaitDelivery(int type, quint64 timestamp, quint32 nativeCode);
+    // or Ctrl chord's key press, a click): an input method composes the keys
+    // read after it at once, into whatever has the focus, so its text waits
+    // until an event of this type and time (and for a key, a chord: Alt or
+    // Ctrl with a key that is no modifier) is delivered, a key typed after a
+    // chord comes instead, or two seconds pass.
+    void awaitDelivery(QEvent::Type type, quint64 timestamp);
 
     // Settles what an input method is composing before an operation acts,
     // unless the input that started it was read ahead: that was settled as
@@ -103,14 +105,10 @@ private:
     bool m_deliveryQueued = false;
     QEvent *m_forwarding = nullptr; // sent on by this, not to be filtered again
     struct Awaited {
-        int type;
+        QEvent::Type type;
         quint64 timestamp;
-        quint32 nativeCode;
         bool offered; // a chord offered to the shortcuts, its key press not delivered
-        bool sameInput(const Awaited &o) const
-        {
-            return type == o.type && timestamp == o.timestamp && nativeCode == o.nativeCode;
-        }
+        bool sameInput(const Awaited &o) const { return type == o.type && timestamp == o.timestamp; }
     };
     std::optional<Awaited> m_awaited;
     std::deque<Kept> m_held; // an input method's text that waits for the awaited input

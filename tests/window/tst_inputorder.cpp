@@ -250,7 +250,6 @@ struct ReadAheadForm {
     InputOrder order{&form};
     WindowPrompter prompter{&form, &order};
     static constexpr quint64 chordTime = 1000;
-    static constexpr quint32 chordCode = 58;
 
     bool show()
     {
@@ -258,10 +257,10 @@ struct ReadAheadForm {
         box->setFocus();
         return QTest::qWaitForWindowExposed(&form);
     }
-    void chordRead() { order.awaitDelivery(QEvent::KeyPress, chordTime, chordCode); }
+    void chordRead() { order.awaitDelivery(QEvent::KeyPress, chordTime); }
     void chordOffered()
     {
-        QKeyEvent offered(QEvent::ShortcutOverride, Qt::Key_M, Qt::AltModifier, chordCode, 0, 0, QStringLiteral("m"));
+        QKeyEvent offered(QEvent::ShortcutOverride, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"));
         offered.setTimestamp(chordTime);
         QCoreApplication::sendEvent(form.windowHandle(), &offered);
     }
