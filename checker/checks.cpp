@@ -4,7 +4,7 @@
 // the appendix "Oracle SQL Reserved Words") and the Error Messages reference
 // for each code's meaning.
 #include "checks.h"
-#include "limits.h"
+#include "typelimits.h"
 
 #include <algorithm>
 #include <string>
