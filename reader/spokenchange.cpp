@@ -47,11 +47,14 @@ QString told(const QString &verb, const QString &text)
 
 } // namespace
 
-QString spokenAdd(const QString &piece, bool boxWasEmpty)
+QString spokenAdd(const QString &piece, bool boxWasEmpty, const QStringList &refusals)
 {
     if (piece.isEmpty() && boxWasEmpty)
         return tr("Nothing added");
-    return told(tr("Added"), piece);
+    QString said = told(tr("Added"), piece);
+    for (const QString &sentence : refusals)
+        said += u'\n' + sentence;
+    return said;
 }
 
 QString spokenStep(const QString &before, const QString &after, bool redo)

@@ -5,7 +5,6 @@
 #include "desktop.h"
 #include "exitpicture.h"
 #include "fonts.h"
-#include "pendingtip.h"
 #include "pushbutton.h"
 #include "spokenchange.h"
 #include "title.h"
@@ -157,12 +156,8 @@ Form1::Form1(QWidget *parent)
     connect(cmdaddfield, &QPushButton::clicked, this, &Form1::addField);
     connect(cmdcomp, &QPushButton::clicked, this, &Form1::compositeKey);
     connect(Picture1, &ExitPicture::clicked, this, [] { QCoreApplication::exit(0); });
-    // With nothing pending, what a press adds depends on whether the box is empty.
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_composer.pending.empty())
-            showPending(cmdadd, m_composer.pending, Text1->isEmpty());
-    });
-    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+    m_preview = new AddPreview(cmdadd, m_composer, m_transcript);
+    connect(Text1, &QPlainTextEdit::textChanged, m_preview, &AddPreview::boxChanged);
     undoFromAnywhere(this, Text1);
     Desktop::install(this, [this](QEvent::Type type, quint64 timestamp) { m_order.awaitDelivery(type, timestamp); });
 }
@@ -176,18 +171,20 @@ void Form1::makeNewTable()
         InputOrder::Operation operation(m_order);
         m_composer.makenewtable(m_prompter);
     }
-    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+    m_preview->update();
 }
 
 void Form1::addToStatement()
 {
     m_order.settleComposition();
-    // Orca reads no change to the box that the user did not type there: say what went in.
+    // Orca reads no change to the box that the user did not type there: say
+    // what went in, and what Oracle would refuse in it.
     const QString piece = QString::fromStdString(m_composer.pending);
     const bool boxWasEmpty = Text1->isEmpty();
+    const QStringList refused = m_preview->refusals();
     m_composer.addtostatement(m_transcript);
-    announce(this, spokenAdd(piece, boxWasEmpty));
-    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+    announce(this, spokenAdd(piece, boxWasEmpty, refused));
+    m_preview->update();
 }
 
 void Form1::addField()
@@ -197,7 +194,7 @@ void Form1::addField()
         InputOrder::Operation operation(m_order);
         m_composer.addfield(options(), m_prompter);
     }
-    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+    m_preview->update();
 }
 
 void Form1::compositeKey()
@@ -207,7 +204,7 @@ void Form1::compositeKey()
         InputOrder::Operation operation(m_order);
         m_composer.compositekey(m_prompter);
     }
-    showPending(cmdadd, m_composer.pending, Text1->isEmpty());
+    m_preview->update();
 }
 
 // The boxes are read by their names in the one table of boxes and flags.

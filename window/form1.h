@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "addpreview.h"
 #include "composer.h"
 #include "inputorder.h"
 #include "promptdialog.h"
@@ -55,4 +56,5 @@ private:
     InputOrder m_order;
     WindowPrompter m_prompter;
     TextTranscript m_transcript;
+    AddPreview *m_preview = nullptr;
 };

@@ -78,7 +78,7 @@ QString inReadableWidth(const QString &html)
 
 } // namespace
 
-void showPending(QWidget *button, const std::string &pending, bool boxEmpty)
+void showPending(QWidget *button, const std::string &pending, bool boxEmpty, const QStringList &refusals)
 {
     if (pending.empty()) {
         const QString nothing = boxEmpty ? tr("Nothing is waiting to be added; pressing now adds nothing.")
@@ -90,8 +90,14 @@ void showPending(QWidget *button, const std::string &pending, bool boxEmpty)
     const QString lead = tr("Adds this line to the statement:");
     const Excerpt shown = excerpt(QString::fromStdString(pending), longestShown);
     const QString rest = leftOut(shown);
-    button->setToolTip(inReadableWidth(QStringLiteral("<p style=\"white-space:pre-wrap\"><nobr>%1</nobr><br>%2%3</p>")
+    QString refused;
+    for (const QString &sentence : refusals)
+        refused += QStringLiteral("<p>%1</p>").arg(asHtml(sentence));
+    button->setToolTip(inReadableWidth(QStringLiteral("<p style=\"white-space:pre-wrap\"><nobr>%1</nobr><br>%2%3</p>%4")
                                            .arg(lead, asHtml(shown.shown),
-                                                rest.isEmpty() ? QString() : QStringLiteral("<br>") + rest)));
-    button->setAccessibleDescription(lead + u' ' + shown.shown + (rest.isEmpty() ? QString() : u' ' + rest));
+                                                rest.isEmpty() ? QString() : QStringLiteral("<br>") + rest, refused)));
+    QString description = lead + u' ' + shown.shown + (rest.isEmpty() ? QString() : u' ' + rest);
+    for (const QString &sentence : refusals)
+        description += u' ' + sentence;
+    button->setAccessibleDescription(description);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStringList>
+
 #include <string>
 
 class QWidget;
@@ -9,5 +11,6 @@ class QWidget;
 // the button's tooltip and accessible description, so it can be read
 // before it is added. With nothing pending, pressing adds an empty line to
 // a box that holds text and nothing to an empty one, so the box's state
-// is told too.
-void showPending(QWidget *button, const std::string &pending, bool boxEmpty);
+// is told too. Under the line come what Oracle would refuse in it, a
+// sentence each.
+void showPending(QWidget *button, const std::string &pending, bool boxEmpty, const QStringList &refusals = {});

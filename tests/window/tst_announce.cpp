@@ -21,6 +21,7 @@ private slots:
     void spokenStep_data();
     void spokenStep();
     void addIsAnnounced();
+    void addEndsWithWhatOracleWouldRefuse();
     void undoAndRedoOutsideTheBoxAreAnnounced();
     void undoInTheBoxIsLeftToTheReader();
 
@@ -156,6 +157,22 @@ void AnnounceTest::addIsAnnounced()
     QTest::keyClick(add, Qt::Key_Space);
     QCOMPARE(heard(), QStringLiteral("Added an empty line"));
     QCOMPARE(m_form->text()->contents(), QStringLiteral("CREATE TABLE EMP(\r\n"));
+}
+
+// The preview said it before the press, and the announcement says it last.
+void AnnounceTest::addEndsWithWhatOracleWouldRefuse()
+{
+    QVERIFY(open());
+    QCOMPARE(m_form->press("cmdmakenew", {{QStringLiteral("Enter table name"), QStringLiteral("DATE")}}),
+             QStringList{QStringLiteral("Enter table name")});
+    auto *add = m_form->control("cmdadd");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    const QString said = heard();
+    QVERIFY2(said.startsWith(QLatin1String("Added: CREATE TABLE DATE(\n")), qPrintable(said));
+    QVERIFY2(said.endsWith(QLatin1String("(ORA-00903).")), qPrintable(said));
+    QCOMPARE(said.count(u'\n'), 1);
+    QCOMPARE(m_form->text()->contents(), QStringLiteral("CREATE TABLE DATE("));
 }
 
 void AnnounceTest::undoAndRedoOutsideTheBoxAreAnnounced()

@@ -2,7 +2,9 @@
 // Hovering Add to statement tells what it would add: its tooltip and
 // accessible description follow the composer's pending text after every
 // operation, and pressing it still adds exactly that.
+#include "checker.h"
 #include "composer.h"
+#include "excerpt.h"
 #include "formfixture.h"
 #include "doubles.h"
 
@@ -26,6 +28,22 @@ struct Press {
 const QString nothingToEmptyBox = QStringLiteral("Nothing is waiting to be added; pressing now adds nothing.");
 const QString nothingToText = QStringLiteral("Nothing is waiting to be added; pressing now adds an empty line.");
 
+// The checker's sentences for the pending text, each after the preview's
+// line: what the preview says besides it, a long name in them cut to its head.
+QString refusedAfter(const QString &box, const QString &pending, QChar separator)
+{
+    QString said;
+    for (const Finding &f : refusals(box.toStdString(), pending.toStdString())) {
+        QString sentence = QString::fromStdString(f.sentence);
+        const QString subject = QString::fromStdString(f.subject);
+        const Excerpt head = excerpt(subject, 60);
+        if (head.left > 0)
+            sentence.replace(subject, head.shown + QChar(0x2026));
+        said += separator + sentence;
+    }
+    return said;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Press>)
@@ -41,6 +59,7 @@ private slots:
     void longPendingIsCut();
     void previewWraps_data();
     void previewWraps();
+    void refusalsFollowOperationsAndHandEdits();
 
 private:
     QString tipAsText() const;
@@ -184,7 +203,10 @@ void PendingTipTest::longPendingIsCut()
     const int left = count - (500 - 13) + 1;
     const QString rest = left == 1 ? QStringLiteral(" … and 1 more character.")
                                    : QStringLiteral(" … and %1 more characters.").arg(left);
-    QCOMPARE(m_add->accessibleDescription(), QStringLiteral("Adds this line to the statement: ") + shown + rest);
+    // What Oracle would refuse in a name this long comes after it.
+    const QString refused = refusedAfter(QString(), QStringLiteral("CREATE TABLE ") + name + u'(', u' ');
+    QVERIFY(unit != QLatin1String("N") || refused.contains(QLatin1String("(ORA-00972)")));
+    QCOMPARE(m_add->accessibleDescription(), QStringLiteral("Adds this line to the statement: ") + shown + rest + refused);
     QVERIFY(m_add->toolTip().size() < 4000);
 }
 
@@ -213,7 +235,49 @@ void PendingTipTest::previewWraps()
     for (QTextBlock block = tip.begin(); block.isValid(); block = block.next())
         lines += block.layout()->lineCount();
     QVERIFY2(lines >= 5, qPrintable(QString::number(lines)));
-    QCOMPARE(tipAsText(), QStringLiteral("Adds this line to the statement:\nCREATE TABLE ") + name + u'(');
+    const QString line = QStringLiteral("CREATE TABLE ") + name + u'(';
+    QCOMPARE(tipAsText(), QStringLiteral("Adds this line to the statement:\n") + line + refusedAfter(QString(), line, u'\n'));
+}
+
+// Under the line comes what Oracle would refuse in it, after every operation,
+// and after a hand edit of the box once the preview is asked for.
+void PendingTipTest::refusalsFollowOperationsAndHandEdits()
+{
+    const QString lead = QStringLiteral("Adds this line to the statement: ");
+    QCOMPARE(m_form->press("cmdmakenew", {{"Enter table name", QStringLiteral("EMP")}}), QStringList{"Enter table name"});
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
+    QVERIFY(m_form->tick({"optnumber"}));
+
+    // Accepted: the line alone.
+    const Answers fine = {{"Enter field name", QStringLiteral("EMPNO")}, {"Enter length", QStringLiteral("4")}};
+    QCOMPARE(m_form->press("cmdaddfield", fine), questionsOf(fine));
+    QCOMPARE(m_add->accessibleDescription(), lead + QStringLiteral("EMPNO NUMBER(4),"));
+
+    // The same column typed into the box by hand: the tooltip about to show says so.
+    TranscriptBox *box = m_form->text();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("EMPNO DATE,"));
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), m_add->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(m_add, &hover);
+    QVERIFY2(m_add->accessibleDescription().endsWith(QLatin1String("(ORA-00957).")), qPrintable(m_add->accessibleDescription()));
+    QVERIFY(tipAsText().endsWith(QLatin1String("(ORA-00957).")));
+
+    // Taken out again: once typing pauses, the preview has followed by itself.
+    // The typing, then the line break.
+    QTest::keySequence(box, QKeySequence::Undo);
+    QTest::keySequence(box, QKeySequence::Undo);
+    QCOMPARE(box->contents(), QStringLiteral("CREATE TABLE EMP("));
+    QTRY_COMPARE(m_add->accessibleDescription(), lead + QStringLiteral("EMPNO NUMBER(4),"));
+
+    // Refused in the line itself, and said after each operation at once.
+    QCOMPARE(m_form->press("cmdadd"), QStringList());
+    const Answers tooLong = {{"Enter field name", QStringLiteral("SAL")}, {"Enter length", QStringLiteral("39")}};
+    QCOMPARE(m_form->press("cmdaddfield", tooLong), questionsOf(tooLong));
+    QCOMPARE(m_add->accessibleDescription(),
+             lead + QStringLiteral("SAL NUMBER(39),") +
+                 refusedAfter(box->contents(), QStringLiteral("SAL NUMBER(39),"), u' '));
+    QVERIFY(m_add->accessibleDescription().endsWith(QLatin1String("(ORA-01727).")));
 }
 
 QTEST_MAIN(PendingTipTest)
