@@ -35,23 +35,6 @@ bool sametype(const Token &a, const Token &b)
     return true;
 }
 
-bool isnumeral(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-        text.remove_prefix(1);
-    bool digit = false;
-    bool point = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 } // namespace
 
 bool Checks::faulty(const Token &at)
@@ -78,7 +61,7 @@ Name Checks::judgename(const Token &word, Role role)
     const Name name = readname(word.text);
     const bool table = role == Role::Table || role == Role::Reference;
     const char *code = table ? "ORA-00903" : "ORA-00904";
-    const std::string what = std::string(noun(int(role))) + " " + str(word.text);
+    const auto what = [&] { return std::string(noun(int(role))) + " " + str(word.text); };
     switch (name.kind) {
     case Name::Unknown:
         m_uncertain = true;
@@ -86,32 +69,32 @@ Name Checks::judgename(const Token &word, Role role)
     case Name::Unusual:
         if (faulty(word))
             add(code, word.text,
-                what + " holds a character other than letters, digits, _, $ and #: refused unless written in double "
+                what() + " holds a character other than letters, digits, _, $ and #: refused unless written in double "
                        "quotes (" + code + ").");
         return name;
     case Name::Plain:
         if (!name.beginswell()) {
             if (faulty(word))
                 add(code, word.text,
-                    what + " does not begin with a letter: refused unless written in double quotes (" + code + ").");
+                    what() + " does not begin with a letter: refused unless written in double quotes (" + code + ").");
             return name;
         }
         if (name.reserved() && faulty(word))
             add(code, word.text,
-                what + " is an Oracle reserved word: refused unless written in double quotes (" + code + ").");
+                what() + " is an Oracle reserved word: refused unless written in double quotes (" + code + ").");
         break;
     case Name::Quoted:
         break;
     }
-    const std::string bytes = std::to_string(name.body.size());
+    const auto bytes = [&] { return std::to_string(name.body.size()); };
     if (name.leastbytes > 128) {
         if (faulty(word))
             add("ORA-00972", word.text,
-                what + " is " + bytes + " bytes long, over the 128 bytes of every Oracle release (ORA-00972).");
+                what() + " is " + bytes() + " bytes long, over the 128 bytes of every Oracle release (ORA-00972).");
     } else if (name.leastbytes > 30) {
         if (faulty(word))
             add("ORA-00972", word.text,
-                what + " is " + bytes +
+                what() + " is " + bytes() +
                     " bytes long, over 30 bytes: refused before Oracle 12.2 and where COMPATIBLE is below 12.2 "
                     "(ORA-00972).");
     }
@@ -161,12 +144,10 @@ void Checks::column(const Element &e)
     if (name.wellformed() && !rowid) {
         // Error Messages, ORA-00957: duplicate column name.
         const NameKey key = NameKey::of(name);
-        if (m_columns.find(key)) {
-            if (faulty(e.name))
-                add("ORA-00957", e.name.text, "Column " + str(e.name.text) + " is already defined in this table (ORA-00957).");
-        } else {
-            m_columns.insert(key, static_cast<std::uint32_t>(m_columnpool.size()));
+        if (m_columns.insert(key, static_cast<std::uint32_t>(m_columnpool.size()))) {
             m_columnpool.push_back({key, e.type});
+        } else if (faulty(e.name)) {
+            add("ORA-00957", e.name.text, "Column " + str(e.name.text) + " is already defined in this table (ORA-00957).");
         }
     } else {
         m_uncertain = true;
@@ -174,7 +155,7 @@ void Checks::column(const Element &e)
 
     // "Data Types"; Error Messages, ORA-00910 (specified length too long for
     // its datatype) and ORA-01727 (numeric precision specifier is out of range).
-    const std::string size = str(e.size.text);
+    const std::string_view size = e.size.text;
     switch (judgesize(e)) {
     case SizeVerdict::Accepted:
         break;
@@ -183,21 +164,21 @@ void Checks::column(const Element &e)
         break;
     case SizeVerdict::CharTooLong:
         if (faulty(e.size))
-            add("ORA-00910", e.size.text, "CHAR length " + size + " is over the 2000 Oracle allows (ORA-00910).");
+            add("ORA-00910", e.size.text, "CHAR length " + str(size) + " is over the 2000 Oracle allows (ORA-00910).");
         break;
     case SizeVerdict::VarcharStandard:
         if (faulty(e.size))
             add("ORA-00910", e.size.text,
-                "VARCHAR2 length " + size + " is over 4000: refused unless MAX_STRING_SIZE is EXTENDED (ORA-00910).");
+                "VARCHAR2 length " + str(size) + " is over 4000: refused unless MAX_STRING_SIZE is EXTENDED (ORA-00910).");
         break;
     case SizeVerdict::VarcharTooLong:
         if (faulty(e.size))
             add("ORA-00910", e.size.text,
-                "VARCHAR2 length " + size + " is over 32767, refused even where MAX_STRING_SIZE is EXTENDED (ORA-00910).");
+                "VARCHAR2 length " + str(size) + " is over 32767, refused even where MAX_STRING_SIZE is EXTENDED (ORA-00910).");
         break;
     case SizeVerdict::PrecisionOutOfRange:
         if (faulty(e.size))
-            add("ORA-01727", e.size.text, "NUMBER precision " + size + " is outside 1 to 38 (ORA-01727).");
+            add("ORA-01727", e.size.text, "NUMBER precision " + str(size) + " is outside 1 to 38 (ORA-01727).");
         break;
     }
 
@@ -220,7 +201,7 @@ void Checks::constraint(const Element &e, const Constraint &c)
         const Name name = judgename(c.name, Role::Constraint);
         if (name.wellformed()) {
             const NameKey key = NameKey::of(name);
-            if (m_constraints.find(key)) {
+            if (!m_constraints.insert(key, 0)) {
                 if (faulty(c.name))
                     add("ORA-02264", c.name.text,
                         "Constraint name " + str(c.name.text) +
@@ -231,7 +212,6 @@ void Checks::constraint(const Element &e, const Constraint &c)
                         "Constraint name " + str(c.name.text) + " is already used by a constraint of table " +
                             str(owner->text) + " above (ORA-02264).");
             } else {
-                m_constraints.insert(key, 0);
                 m_constraintlist.push_back(key);
             }
         } else {
@@ -373,37 +353,22 @@ void Checks::reference(const Element &e, const Constraint &c)
     finish();
 }
 
-// The check lists Tabwright writes, ((X = 'a') or (X = 'b')), over their own
-// column and with literal values; any other condition the checker cannot judge.
+// The check lists Tabwright writes, over their own column and with literal
+// values; any other condition the checker cannot judge.
 bool Checks::checkreadable(const Element &e, const Constraint &c) const
 {
-    if (!e.column)
+    if (!e.column || !c.listed)
         return false;
     const Name column = readname(e.name.text);
     if (!column.wellformed())
         return false;
     const NameKey key = NameKey::of(column);
-    std::uint32_t i = c.condition.first;
-    const std::uint32_t end = c.condition.last;
-    const auto at = [&](std::uint32_t k) -> const Token & { return e.words[k]; };
-    for (int alternative = 0; i < end; ++alternative) {
-        if (alternative > 0) {
-            if (!at(i).is("OR"))
-                return false;
-            ++i;
-        }
-        if (end - i < 5 || !at(i).is(Token::Open) || !at(i + 2).is(Token::Word) || at(i + 2).text != "=" ||
-            !at(i + 4).is(Token::Close))
+    for (std::uint32_t i = c.compared.first; i < c.compared.last; ++i) {
+        const Name name = readname(e.words[i].text);
+        if (!name.wellformed() || !(NameKey::of(name) == key))
             return false;
-        const Name name = readname(at(i + 1).text);
-        if (!at(i + 1).is(Token::Word) || !name.wellformed() || !(NameKey::of(name) == key))
-            return false;
-        const Token &value = at(i + 3);
-        if (!value.is(Token::String) && !(value.is(Token::Word) && isnumeral(value.text)))
-            return false;
-        i += 5;
     }
-    return i == end && end > c.condition.first;
+    return true;
 }
 
 bool Checks::keysknown() const

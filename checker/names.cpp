@@ -2,26 +2,32 @@
 #include "names.h"
 #include "reserved.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-bool isletter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
-bool isnamechar(char c) { return isletter(c) || isdigit(c) || c == '_' || c == '$' || c == '#'; }
+constexpr bool isletter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Characters that end a nonquoted name wherever they stand, so that no reading
-// of the word makes it a valid name or anything else that could stand there.
-// Left out: . and @ (schema.table, table@link), : and & (binds and client
-// substitutions), which make a word Unknown instead.
-bool isrefused(char c)
-{
-    for (char r : std::string_view("-+*/%!?~^=<>|\\[]{}`"))
-        if (c == r)
-            return true;
-    return false;
-}
+// What each ASCII character is to a nonquoted name.
+enum Class : unsigned char { Other, NameChar, Refused };
+
+// Refused: characters that end a nonquoted name wherever they stand, so that
+// no reading of the word makes it a valid name or anything else that could
+// stand there. Left out: . and @ (schema.table, table@link), : and & (binds
+// and client substitutions), which make a word Unknown instead.
+constexpr std::array<Class, 128> classes = [] {
+    std::array<Class, 128> table{};
+    for (int c = 0; c < 128; ++c) {
+        if (isletter(char(c)) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#')
+            table[c] = NameChar;
+    }
+    for (char c : std::string_view("-+*/%!?~^=<>|\\[]{}`"))
+        table[static_cast<unsigned char>(c)] = Refused;
+    return table;
+}();
 
 // Letters outside ASCII that the checker knows as letters: Latin, Greek,
 // Cyrillic, kana, Hangul and the common CJK ideographs. Any other character
@@ -92,10 +98,10 @@ Name readname(std::string_view word)
     for (std::size_t at = 0; at < word.size();) {
         const char c = word[at];
         if (static_cast<unsigned char>(c) < 0x80) {
-            if (isrefused(c))
-                refused = true;
-            else if (!isnamechar(c))
+            const Class k = classes[static_cast<unsigned char>(c)];
+            if (k == Other)
                 return name;
+            refused = refused || k == Refused;
             ++at;
             ++least;
             continue;
@@ -129,12 +135,27 @@ NameKey NameKey::of(const Name &name)
     return {name.body, name.kind == Name::Plain, name.kind == Name::Plain && !name.ascii};
 }
 
+// Eight bytes at a time, with nonquoted letters folded to upper case in the word itself.
 std::uint64_t NameKey::hash() const
 {
-    std::uint64_t h = wide ? 0x9E3779B97F4A7C15u : 0xCBF29CE484222325u;
-    for (char c : body) {
-        h ^= static_cast<unsigned char>(fold ? upper(c) : c);
-        h *= 0x100000001B3u;
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    std::uint64_t h = (wide ? 0x9E3779B97F4A7C15u : 0xCBF29CE484222325u) ^ body.size();
+    for (std::size_t at = 0; at < body.size(); at += 8) {
+        std::uint64_t x = 0;
+        if (body.size() - at >= 8)
+            std::memcpy(&x, body.data() + at, 8);
+        else
+            std::memcpy(&x, body.data() + at, body.size() - at);
+        if (fold) {
+            const std::uint64_t low = x & ~highs;
+            const std::uint64_t atleasta = low + (0x80 - 'a') * ones;
+            const std::uint64_t abovez = low + (0x80 - 'z' - 1) * ones;
+            const std::uint64_t lower = atleasta & ~abovez & ~x & highs;
+            x -= lower >> 2;
+        }
+        h = (h ^ x) * 0x9FB21C651E98DF25u;
+        h ^= h >> 29;
     }
     return h;
 }

@@ -1,21 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "scanner.h"
 
+#include <array>
+
 namespace {
 
-bool isspace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+constexpr bool isspace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-// Where a word ends: what begins another token or a comment.
-bool endsword(std::string_view text, std::size_t at)
-{
-    const char c = text[at];
-    if (isspace(c) || c == '(' || c == ')' || c == ',' || c == ';' || c == '\'')
-        return true;
-    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-    return (c == '-' && next == '-') || (c == '/' && next == '*');
-}
+constexpr std::array<bool, 256> spaces = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = isspace(char(c));
+    return table;
+}();
+
+// What a byte does inside a word: the box is long, so a word is scanned with one look-up a byte.
+enum Role : unsigned char { InWord, EndsWord, MaybeComment, OpensQuote };
+
+constexpr std::array<Role, 256> roles = [] {
+    std::array<Role, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        if (isspace(char(c)) || c == '(' || c == ')' || c == ',' || c == ';' || c == '\'')
+            table[c] = EndsWord;
+    }
+    table['-'] = table['/'] = MaybeComment;
+    table['"'] = OpensQuote;
+    return table;
+}();
 
 // q'[...]' and its kin: the prefixes after which an apostrophe opens a quote of one's own choosing.
 bool isqprefix(std::string_view word)
@@ -38,23 +51,12 @@ char closer(char open)
 
 } // namespace
 
-bool Token::is(std::string_view keyword) const
-{
-    if (kind != Word || text.size() != keyword.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (upper(text[i]) != keyword[i])
-            return false;
-    }
-    return true;
-}
-
 void Scanner::skipspace()
 {
     while (m_at < m_text.size()) {
         const char c = m_text[m_at];
         const char next = m_at + 1 < m_text.size() ? m_text[m_at + 1] : '\0';
-        if (isspace(c)) {
+        if (spaces[static_cast<unsigned char>(c)]) {
             ++m_at;
         } else if (c == '-' && next == '-') {
             // A line comment ends at a line end of any kind.
@@ -74,9 +76,11 @@ void Scanner::skipspace()
     }
 }
 
-Token Scanner::make(Token::Kind kind, std::size_t from) const
+void Scanner::make(Token &t, Token::Kind kind, std::size_t from) const
 {
-    return {kind, m_text.substr(from, m_at - from), m_pending};
+    t.kind = kind;
+    t.text = m_text.substr(from, m_at - from);
+    t.pending = m_pending;
 }
 
 // From the opening apostrophe at `from`: an apostrophe doubled stands for itself.
@@ -99,37 +103,46 @@ bool Scanner::endstring(std::size_t from)
     return false;
 }
 
-Token Scanner::next()
+void Scanner::next(Token &t)
 {
     skipspace();
     if (m_at >= m_text.size())
-        return {Token::End, {}, m_pending};
+        return make(t, Token::End, m_at);
 
     const std::size_t from = m_at;
     switch (m_text[m_at]) {
-    case '(': ++m_at; return make(Token::Open, from);
-    case ')': ++m_at; return make(Token::Close, from);
-    case ',': ++m_at; return make(Token::Comma, from);
-    case ';': ++m_at; return make(Token::Semicolon, from);
+    case '(': ++m_at; return make(t, Token::Open, from);
+    case ')': ++m_at; return make(t, Token::Close, from);
+    case ',': ++m_at; return make(t, Token::Comma, from);
+    case ';': ++m_at; return make(t, Token::Semicolon, from);
     case '\'':
         if (!endstring(from))
-            return {Token::End, {}, m_pending};
-        return make(Token::String, from);
+            return make(t, Token::End, m_at);
+        return make(t, Token::String, from);
     default:
         break;
     }
 
-    while (m_at < m_text.size() && !endsword(m_text, m_at)) {
-        if (m_text[m_at] == '"') {
+    while (m_at < m_text.size()) {
+        const Role role = roles[static_cast<unsigned char>(m_text[m_at])];
+        if (role == InWord) {
+            ++m_at;
+        } else if (role == EndsWord) {
+            break;
+        } else if (role == MaybeComment) {
+            // -- and /* begin a comment, which ends the word.
+            const char next = m_at + 1 < m_text.size() ? m_text[m_at + 1] : '\0';
+            if (next == (m_text[m_at] == '-' ? '-' : '*'))
+                break;
+            ++m_at;
+        } else {
             const std::size_t end = m_text.find('"', m_at + 1);
             if (end == std::string_view::npos) {
                 m_at = m_text.size();
                 m_clean = false;
-                return {Token::End, {}, m_pending};
+                return make(t, Token::End, m_at);
             }
             m_at = end + 1;
-        } else {
-            ++m_at;
         }
     }
 
@@ -140,12 +153,12 @@ Token Scanner::next()
         for (std::size_t at = m_at + 2; at + 1 < m_text.size(); ++at) {
             if (m_text[at] == close && m_text[at + 1] == '\'') {
                 m_at = at + 2;
-                return make(Token::String, from);
+                return make(t, Token::String, from);
             }
         }
         m_at = m_text.size();
         m_clean = false;
-        return {Token::End, {}, m_pending};
+        return make(t, Token::End, m_at);
     }
-    return make(Token::Word, from);
+    return make(t, Token::Word, from);
 }

@@ -1,36 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "source.h"
 
-Token Source::scan()
+void Source::scan(Token &t)
 {
     if (!m_inpending) {
-        Token t = m_box.next();
+        m_box.next(t);
         if (!t.is(Token::End))
-            return t;
+            return;
         if (!m_box.clean()) {
             m_swallowed = true;
-            return t;
+            return;
         }
         m_inpending = true;
     }
-    if (m_swallowed)
-        return {};
-    return m_pending.next();
-}
-
-const Token &Source::peek(std::size_t ahead)
-{
-    while (m_count <= ahead)
-        m_ahead[m_count++] = scan();
-    return m_ahead[ahead];
-}
-
-Token Source::next()
-{
-    if (m_count == 0)
-        return scan();
-    const Token t = m_ahead[0];
-    m_ahead[0] = m_ahead[1];
-    --m_count;
-    return t;
+    if (m_swallowed) {
+        t = Token();
+        return;
+    }
+    m_pending.next(t);
 }

@@ -1,16 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "statement.h"
 
+// The tokens are read only under the flags that say they were set.
 void Element::clear()
 {
     column = false;
-    name = type = size = unit = scale = Token();
     sized = sizeread = whole = false;
     constraints.clear();
     words.clear();
 }
 
 namespace {
+
+// 10, -5, 2.5: a number as a check list's value.
+bool isnumeral(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    bool digit = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
 
 bool istype(const Token &t) { return t.is("CHAR") || t.is("VARCHAR2") || t.is("NUMBER") || t.is("DATE"); }
 
@@ -133,7 +151,7 @@ private:
                 if (const Group g = references(e, c); g != Group::Read)
                     return g == Group::Stopped ? m_stop : skip();
             } else if (c.kind == Constraint::Check) {
-                if (const Group g = condition(e, c.condition); g != Group::Read)
+                if (const Group g = condition(e, c); g != Group::Read)
                     return g == Group::Stopped ? m_stop : skip();
             }
             e.constraints.push_back(c);
@@ -172,7 +190,7 @@ private:
         } else if (t.is("CHECK")) {
             c.kind = Constraint::Check;
             m_source.next();
-            g = condition(e, c.condition);
+            g = condition(e, c);
         }
         if (g == Group::Stopped)
             return m_stop;
@@ -199,6 +217,7 @@ private:
     bool size(Element &e)
     {
         m_source.next();
+        e.unit = e.scale = Token();
         if (m_source.peek().is(Token::Word)) {
             e.size = m_source.next();
             if (m_source.peek().is(Token::Word))
@@ -252,24 +271,48 @@ private:
         return balanced(1) ? Group::Unknown : Group::Stopped;
     }
 
-    // (...) with its parentheses balanced; keeps the tokens inside.
-    Group condition(Element &e, Words &words)
+    // (...) with its parentheses balanced; it is a list of the program's own
+    // shape, ( X = value ) [or ( X = value )]..., or nothing known.
+    Group condition(Element &e, Constraint &c)
     {
         if (!m_source.peek().is(Token::Open))
             return Group::Unknown;
         m_source.next();
+        enum Step { Or, Open, Name, Equals, Value, Close };
+        Step step = Open;
+        int alternatives = 0;
+        bool listed = true;
         const auto first = static_cast<std::uint32_t>(e.words.size());
         for (int depth = 1;;) {
             if (!advance())
                 return Group::Stopped;
-            const Token t = m_source.next();
+            const Token &t = m_source.peek();
             if (t.is(Token::Open))
                 ++depth;
             else if (t.is(Token::Close) && --depth == 0)
                 break;
-            e.words.push_back(t);
+            switch (step) {
+            case Or: listed = listed && t.is("OR"); step = Open; break;
+            case Open: listed = listed && t.is(Token::Open); step = Name; break;
+            case Name:
+                listed = listed && t.is(Token::Word);
+                if (listed)
+                    e.words.push_back(t);
+                step = Equals;
+                break;
+            case Equals: listed = listed && t.is(Token::Word) && t.text == "="; step = Value; break;
+            case Value: listed = listed && (t.is(Token::String) || (t.is(Token::Word) && isnumeral(t.text))); step = Close; break;
+            case Close:
+                listed = listed && t.is(Token::Close);
+                ++alternatives;
+                step = Or;
+                break;
+            }
+            m_source.next();
         }
-        words = e.list(first);
+        m_source.next();
+        c.listed = listed && step == Or && alternatives > 0;
+        c.compared = e.list(first);
         return Group::Read;
     }
 

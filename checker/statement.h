@@ -35,16 +35,19 @@ struct Constraint {
     Words columns;    // a table constraint's columns
     Token table;      // REFERENCES table
     Words references; // REFERENCES table(columns); empty when none are named
-    Words condition;  // CHECK (...): the tokens inside its parentheses
+    // CHECK (...) as Tabwright writes it, ((X = 'a') or  (X  = 'b')), with
+    // literal values: the column names compared; otherwise listed is false.
+    bool listed = false;
+    Words compared;
 };
 
 struct Element {
     bool column = false; // a column definition (name and type read); else a table constraint
     Token name;
     Token type;          // CHAR, VARCHAR2, NUMBER or DATE as written
-    bool sized = false;  // the parentheses after the type were read
-    bool sizeread = false;
-    Token size;          // CHAR(size unit), NUMBER(size, scale)
+    bool sized = false;    // parentheses follow the type
+    bool sizeread = false; // and hold a size of a known shape:
+    Token size;            // CHAR(size unit), NUMBER(size, scale); unit and scale End when absent
     Token unit;
     Token scale;
     std::vector<Constraint> constraints; // those read whole, in order
