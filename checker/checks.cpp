@@ -7,6 +7,7 @@
 #include "typelimits.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // Constraint names are per schema, tables and their columns per statement.
 constexpr std::size_t mostcolumns = 1000; // Error Messages, ORA-01792: at most 1000 columns
 constexpr std::uint32_t mostkeys = 16;     // beyond this the checker does not compare keys
+constexpr std::uint32_t mostkeycolumns = 32; // Error Messages, ORA-01793: at most 32 columns in a key
 
 const char *noun(int role)
 {
@@ -43,14 +45,11 @@ bool Checks::faulty(const Token &at)
     return at.pending;
 }
 
+// Each finding once, however often the pending text repeats it.
 void Checks::add(const char *code, std::string_view subject, std::string sentence)
 {
-    Finding f{code, std::string(subject), std::move(sentence)};
-    const auto same = [&](const Finding &g) {
-        return g.code == f.code && g.subject == f.subject && g.sentence == f.sentence;
-    };
-    if (std::none_of(findings.begin(), findings.end(), same))
-        findings.push_back(std::move(f));
+    if (m_said.insert(sentence).second)
+        findings.push_back({code, std::string(subject), std::move(sentence)});
 }
 
 // "Database Object Names and Qualifiers", rules 2, 3, 6 and 7; the Error
@@ -286,20 +285,18 @@ void Checks::reference(const Element &e, const Constraint &c)
     };
 
     const Name table = judgename(c.table, Role::Reference);
-    std::vector<Token> local;
-    if (e.column) {
-        local.push_back(e.name);
-    } else {
-        for (std::uint32_t i = c.columns.first; i < c.columns.last; ++i) {
+    std::uint32_t local = 1;
+    if (!e.column) {
+        local = c.columns.size();
+        for (std::uint32_t i = c.columns.first; i < c.columns.last; ++i)
             judgename(e.words[i], Role::KeyColumn);
-            local.push_back(e.words[i]);
-        }
     }
-    std::vector<Name> referenced;
+    bool named = true;
     for (std::uint32_t i = c.references.first; i < c.references.last; ++i)
-        referenced.push_back(judgename(e.words[i], Role::Column));
+        named = judgename(e.words[i], Role::Column).wellformed() && named;
 
-    if (!table.wellformed() || referenced.empty() || referenced.size() != local.size())
+    if (!table.wellformed() || !named || c.references.size() == 0 || c.references.size() != local ||
+        local > mostkeycolumns)
         return finish();
     const NameKey tablekey = NameKey::of(table);
     if (m_tablename.wellformed() && NameKey::of(m_tablename) == tablekey)
@@ -309,27 +306,23 @@ void Checks::reference(const Element &e, const Constraint &c)
         return finish();
     const Table &target = m_created[*index];
 
-    std::vector<const Column *> columns;
-    for (const Name &name : referenced) {
-        if (!name.wellformed())
-            return finish();
-        const NameKey key = NameKey::of(name);
-        const Column *found = nullptr;
-        for (std::uint32_t i = target.columns; i < target.columnsend && !found; ++i) {
+    std::array<const Column *, mostkeycolumns> found{};
+    const std::uint32_t count = c.references.size();
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const NameKey key = NameKey::of(readname(e.words[c.references.first + r].text));
+        for (std::uint32_t i = target.columns; i < target.columnsend && !found[r]; ++i) {
             if (m_columnpool[i].key == key)
-                found = &m_columnpool[i];
+                found[r] = &m_columnpool[i];
         }
-        if (!found)
+        if (!found[r])
             return finish(); // no such column: Oracle says so otherwise, and the checker does not
-        columns.push_back(found);
     }
-
     bool matches = false;
     for (std::uint32_t k = target.keys; k < target.keysend && !matches; ++k) {
         const Key &key = m_keypool[k];
-        if (key.last - key.first != columns.size())
+        if (key.last - key.first != count)
             continue;
-        matches = std::all_of(columns.begin(), columns.end(), [&](const Column *column) {
+        matches = std::all_of(found.begin(), found.begin() + count, [&](const Column *column) {
             return std::any_of(m_keycolumns.begin() + key.first, m_keycolumns.begin() + key.last,
                                [&](const NameKey &k) { return k == column->key; });
         });
@@ -340,7 +333,7 @@ void Checks::reference(const Element &e, const Constraint &c)
             std::string list;
             for (std::uint32_t i = c.references.first; i < c.references.last; ++i)
                 list += (list.empty() ? "" : ", ") + str(e.words[i].text);
-            const bool one = columns.size() == 1;
+            const bool one = count == 1;
             add("ORA-02270", list,
                 std::string(one ? "Column " : "Columns ") + list + " of table " + str(target.name.text) + " above " +
                     (one ? "is neither its primary key nor unique" : "are neither its primary key nor a unique key") +
@@ -349,7 +342,7 @@ void Checks::reference(const Element &e, const Constraint &c)
         return finish();
     }
     // A column of another type may not reference it; the checker knows the same type only.
-    certain = e.column && sametype(e.type, columns.front()->type);
+    certain = e.column && sametype(e.type, found[0]->type);
     finish();
 }
 
@@ -377,6 +370,8 @@ bool Checks::keysknown() const
         return false;
     for (std::uint32_t k = m_firstkey; k < m_keypool.size(); ++k) {
         const Key &key = m_keypool[k];
+        if (key.last - key.first > mostkeycolumns)
+            return false;
         for (std::uint32_t i = key.first; i < key.last; ++i) {
             if (!m_columns.find(m_keycolumns[i]))
                 return false;

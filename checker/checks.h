@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The rules, applied to every statement the reader finds, in order. Each
@@ -25,6 +26,8 @@ public:
     std::vector<Finding> findings;
 
 private:
+    std::unordered_set<std::string> m_said; // the sentences of `findings`, which name code and subject
+
     enum class Role { Table, Column, Constraint, KeyColumn, Reference };
 
     struct Column {

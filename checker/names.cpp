@@ -157,7 +157,10 @@ std::uint64_t NameKey::hash() const
         h = (h ^ x) * 0x9FB21C651E98DF25u;
         h ^= h >> 29;
     }
-    return h;
+    // The table takes the low bits: mix the high ones down.
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93u;
+    return h ^ (h >> 32);
 }
 
 bool operator==(const NameKey &a, const NameKey &b)
