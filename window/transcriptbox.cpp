@@ -14,6 +14,18 @@ namespace {
 // Char format property on a stand-in U+2028 holding the character it replaces.
 constexpr int originalCharacter = QTextFormat::UserProperty + 1;
 
+// The format of the character at a position of the document.
+QTextCharFormat characterFormatAt(const QTextDocument *doc, int position)
+{
+    const QTextBlock block = doc->findBlock(position);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return {};
+}
+
 #ifdef Q_OS_WIN
 constexpr QStringView platformLineBreak = u"\r\n";
 #else
@@ -178,32 +190,35 @@ void TranscriptBox::replaceAsOneStep(QTextCursor cursor, QStringView text)
 // Reads document positions [from, to): paragraph ends become lineBreak, a
 // stand-in becomes the character it replaces, and a line separator the user
 // typed (Shift+Enter) becomes lineBreak too.
+// From the document's raw text, whole runs at a time: a box of megabytes is
+// read for every preview. There a paragraph ends in a paragraph separator,
+// and a line separator stands for a line break or a character kept as typed,
+// which its format names.
 QString TranscriptBox::contents(int from, int to, QStringView lineBreak) const
 {
-    QString out;
     const QTextDocument *doc = document();
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int start = qMax(from, fragment.position());
-            const int end = qMin(to, fragment.position() + fragment.length());
-            if (start >= end)
-                continue;
-            const QString text = fragment.text().mid(start - fragment.position(), end - start);
-            const QVariant original = fragment.charFormat().property(originalCharacter);
-            for (QChar c : text) {
-                if (c != QChar::LineSeparator)
-                    out += c;
-                else if (original.isValid())
-                    out += QChar(char16_t(original.toInt()));
-                else
-                    out += lineBreak;
-            }
-        }
-        const int paragraphEnd = block.position() + block.length() - 1;
-        if (paragraphEnd >= from && paragraphEnd < to && block.next().isValid())
+    const QString raw = doc->toRawText();
+    to = int(qMin<qsizetype>(to, raw.size()));
+    QString out;
+    if (from >= to)
+        return out;
+    out.reserve(to - from);
+    const QStringView text = QStringView(raw).mid(from, to - from);
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QChar::ParagraphSeparator && c != QChar::LineSeparator)
+            continue;
+        out += text.mid(at, i - at);
+        at = i + 1;
+        const QVariant original =
+            c == QChar::LineSeparator ? characterFormatAt(doc, from + int(i)).property(originalCharacter) : QVariant();
+        if (original.isValid())
+            out += QChar(char16_t(original.toInt()));
+        else
             out += lineBreak;
     }
+    out += text.mid(at);
     return out;
 }
 
