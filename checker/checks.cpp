@@ -12,7 +12,7 @@
 
 namespace {
 
-// Constraint names are per schema, tables and their columns per statement.
+// Beyond these a statement is not judged certain to run: Oracle's bounds, and the checker's own.
 constexpr std::size_t mostcolumns = 1000; // Error Messages, ORA-01792: at most 1000 columns
 constexpr std::uint32_t mostkeys = 16;     // beyond this the checker does not compare keys
 constexpr std::uint32_t mostkeycolumns = 32; // Error Messages, ORA-01793: at most 32 columns in a key
