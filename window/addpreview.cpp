@@ -6,13 +6,17 @@
 #include "pendingtip.h"
 #include "transcript.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
 
 namespace {
 
-// Long enough to pass over the keys of a word typed at a normal pace.
+// Long enough to pass over the keys of a word typed at a normal pace. On a
+// box so large that making the preview takes a while, typing must have
+// paused for several times that while, so that it is seldom held up.
 constexpr int typingPauseMilliseconds = 300;
+constexpr int pausesPerPreview = 4;
 
 // A sentence names the name or value it is about; one pasted at megabytes is
 // named by its head, as the preview shows the line.
@@ -78,8 +82,11 @@ void AddPreview::show()
     m_pause.stop();
     m_refusals.clear();
     if (!m_composer.pending.empty()) {
+        QElapsedTimer took;
+        took.start();
         for (const Finding &finding : ::refusals(m_transcript.text(), m_composer.pending))
             m_refusals << sentenceOf(finding);
+        m_pause.setInterval(int(qMax<qint64>(typingPauseMilliseconds, took.elapsed() * pausesPerPreview)));
     }
     m_stale = false;
     showPending(m_button, m_composer.pending, m_transcript.isempty(), m_refusals);

@@ -15,7 +15,8 @@ class Transcript;
 // the whole box, so it is done when the preview is needed, never on each key
 // typed into the box: an edit marks the preview stale, and it is made again
 // once typing pauses, as the tooltip is about to show, as the button takes
-// the focus, and before the line is added.
+// the focus, and before the line is added. The pause waited for grows with
+// what making the preview takes, so that a very large box is seldom held up.
 class AddPreview : public QObject {
 public:
     AddPreview(QPushButton *button, const Composer &composer, const Transcript &transcript);
