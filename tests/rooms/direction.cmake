@@ -4,8 +4,11 @@
 #
 #   composer, checker
 #             no windowing toolkit at all, in its includes or its links
-#   window    no X11 or Wayland: headers, libraries, or Qt's native interfaces
-#             (only desktop/ asks which platform runs)
+#   window    no X11 or Wayland: headers, libraries, Qt's native interfaces, a
+#             window id, the display's environment variables, or a native key
+#             code read (a key event's native fields may only be passed on, as
+#             arguments, for Qt's shortcut matching); of desktop/ only its face,
+#             desktop.h (only desktop/ asks which platform runs)
 #   reader, desktop
 #             nothing of window/: they serve it and never reach back into it
 set(includes "")
@@ -17,8 +20,17 @@ if(ROOM STREQUAL "composer" OR ROOM STREQUAL "checker")
     set(links "Qt|qt6|Qt6|gtk|X11")
     set(fewest 5)
 elseif(ROOM STREQUAL "window")
-    set(includes "[<\"](xcb/|X11/|wayland-|qpa/)")
-    set(text "QNativeInterface|nativeInterface|platformName|QX11|winId")
+    # Every header of desktop/ but its face, by name or by path.
+    file(GLOB_RECURSE desktop_headers RELATIVE ${TOP}/desktop ${TOP}/desktop/*.h)
+    list(REMOVE_ITEM desktop_headers desktop.h)
+    list(TRANSFORM desktop_headers REPLACE "^.*/" "")
+    list(TRANSFORM desktop_headers REPLACE "\\." "\\\\.")
+    list(JOIN desktop_headers "|" names)
+    set(includes "[<\"](xcb/|X11/|wayland-|qpa/)|[<\"](.*/)?desktop/|[<\"](${names})[>\"]")
+    set(text "QNativeInterface|nativeInterface|platformName|QX11|winId"
+             "|(getenv|qEnvironmentVariable[A-Za-z]*)[ \t]*\\([^)]*(DISPLAY|WAYLAND|XDG_SESSION|XAUTHORITY|QT_QPA_PLATFORM)"
+             "|native(ScanCode|VirtualKey|Modifiers)[ \t]*\\([ \t]*\\)[ \t]*([^, \t]|$)")
+    string(JOIN "" text ${text})
     set(links "xcb|XCB|X11|wayland|WAYLAND|xhelpers")
     set(fewest 10)
 elseif(ROOM STREQUAL "reader" OR ROOM STREQUAL "desktop")
