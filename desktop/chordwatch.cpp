@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "chordwatch.h"
-#include "desktop.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
@@ -19,10 +18,10 @@ public:
         qApp->installNativeEventFilter(this);
     }
 
-    // Qt composes as it reads each key, in order, right after this filter;
-    // AltGr (Mod5) types letters and is left alone. What an input method
-    // shows as being composed is committed where it stands, before the
-    // shortcut can change the box.
+    // Qt composes as it reads each key, in order, right after this filter,
+    // so `read` is told synchronously, in time to settle what is being
+    // composed before Qt reads the next key. AltGr (Mod5) types letters and
+    // is left alone.
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
@@ -31,15 +30,11 @@ public:
         switch (event->response_type & 0x7f) {
         case XCB_KEY_PRESS: {
             const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
-            if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL)) {
-                Desktop::settleComposition();
+            if (key->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL))
                 m_read(QEvent::KeyPress, key->time);
-            }
             break;
         }
         case XCB_BUTTON_PRESS:
-            // A click commits what is being composed, as Qt's text controls do with it.
-            Desktop::settleComposition();
             m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time);
             break;
         case XCB_BUTTON_RELEASE:

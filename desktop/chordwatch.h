@@ -13,10 +13,11 @@ class QObject;
 // earlier: a pending dead key would turn Alt+M or Ctrl+Z into an accented
 // letter, and what is composed after a shortcut or a click would reach the
 // focus before the shortcut or click has acted. No Qt event shows a key or
-// a click as it is read, so this watches the X events themselves: an Alt or
-// Ctrl chord and a click settle the composition, and each is told to
-// `read` (its Qt event type and time) as it is read, for as long as `owner` lives.
-// Clicks come here only as core X events: where the X server has XInput 2,
-// Qt 6.4 reads them through it, this sees none, and the operation a click
-// starts settles the composition itself as it acts.
+// a click as it is read, so this watches the X events themselves: each Alt
+// or Ctrl chord and each click is told to `read` (its Qt event type and time)
+// as it is read, synchronously, so that the window can settle the
+// composition there, for as long as `owner` lives. Clicks come here only as
+// core X events: where the X server has XInput 2, Qt 6.4 reads them through
+// it, this sees none, and the operation a click starts settles the
+// composition itself as it acts.
 void watchInputAsRead(QObject *owner, std::function<void(QEvent::Type type, quint64 timestamp)> read);

@@ -2,7 +2,6 @@
 #include "desktop.h"
 
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QWidget>
 
 #include <utility>
@@ -65,13 +64,6 @@ void install([[maybe_unused]] QWidget *window, [[maybe_unused]] std::function<vo
         takeKeyboardWhenShown(window, connection);
     }
 #endif
-}
-
-void settleComposition()
-{
-    QInputMethod *method = QGuiApplication::inputMethod();
-    method->commit();
-    method->reset();
 }
 
 // Qt activates a window it shows as modal; this one it shows without, so it

@@ -29,14 +29,10 @@ void started();
 // keyboard when it first appears, and the window destroyed by another
 // program ends this one as a quit does. Where the window system's input can be
 // seen as it is read (X11), `read` is told of each chord's key press and each
-// click then, before Qt delivers it: the type of the event Qt will deliver
-// and the timestamp it will carry (QInputEvent::timestamp()).
+// click then, synchronously, before Qt composes the next key and before it
+// delivers this one: the type of the event Qt will deliver and the timestamp
+// it will carry (QInputEvent::timestamp()).
 void install(QWidget *window, std::function<void(QEvent::Type type, quint64 timestamp)> read);
-
-// Commits what an input method shows as being composed, where it stands,
-// and forgets a pending dead key or Compose sequence: every operation on the
-// box and every prompt starts from there, so nothing composed leaks into it.
-void settleComposition();
 
 // Once a prompt is shown: it asks for the keyboard, and the window manager
 // is told it is modal. Just before it is hidden, and once it has closed (owner: the

@@ -159,14 +159,14 @@ Form1::Form1(QWidget *parent)
     m_preview = new AddPreview(cmdadd, m_composer, m_transcript);
     connect(Text1, &QPlainTextEdit::textChanged, m_preview, &AddPreview::boxChanged);
     undoFromAnywhere(this, Text1);
-    Desktop::install(this, [this](QEvent::Type type, quint64 timestamp) { m_order.awaitDelivery(type, timestamp); });
+    Desktop::install(this, [this](QEvent::Type type, quint64 timestamp) { m_order.readAhead(type, timestamp); });
 }
 
-// Each press first settles what an input method is composing, so nothing
-// half-composed lands in the box or in a prompt, and last shows what is pending.
+// Each press is an operation of the input order, which first settles what an
+// input method is composing, so nothing half-composed lands in the box or in
+// a prompt; last, the preview shows what is pending.
 void Form1::makeNewTable()
 {
-    m_order.settleComposition();
     {
         InputOrder::Operation operation(m_order);
         m_composer.makenewtable(m_prompter);
@@ -176,7 +176,7 @@ void Form1::makeNewTable()
 
 void Form1::addToStatement()
 {
-    m_order.settleComposition();
+    InputOrder::Operation operation(m_order);
     // Orca reads no change to the box that the user did not type there: say
     // what went in, and what Oracle would refuse in it.
     const QString piece = QString::fromStdString(m_composer.pending);
@@ -189,7 +189,6 @@ void Form1::addToStatement()
 
 void Form1::addField()
 {
-    m_order.settleComposition();
     {
         InputOrder::Operation operation(m_order);
         m_composer.addfield(options(), m_prompter);
@@ -199,7 +198,6 @@ void Form1::addField()
 
 void Form1::compositeKey()
 {
-    m_order.settleComposition();
     {
         InputOrder::Operation operation(m_order);
         m_composer.compositekey(m_prompter);

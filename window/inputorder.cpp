@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "inputorder.h"
-#include "desktop.h"
 #include "keydelivery.h"
 
 #include <QApplication>
 #include <QInputEvent>
+#include <QInputMethod>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
@@ -69,6 +69,8 @@ InputOrder::~InputOrder()
 
 InputOrder::Operation::Operation(InputOrder &order) : m_order(order)
 {
+    if (!m_order.m_settledAsRead)
+        m_order.settle();
     if (m_order.m_operations++ == 0 && m_order.m_state == State::Idle)
         m_order.m_state = State::Between;
     // The chord offered to the shortcuts has acted: the text composed after
@@ -103,8 +105,9 @@ void InputOrder::promptHidden()
     deliverLater();
 }
 
-void InputOrder::awaitDelivery(QEvent::Type type, quint64 timestamp)
+void InputOrder::readAhead(QEvent::Type type, quint64 timestamp)
 {
+    settle();
     const Awaited awaited{type, timestamp, false};
     qCDebug(lcInput) << "read ahead" << type << timestamp;
     m_awaited = awaited;
@@ -116,10 +119,11 @@ void InputOrder::awaitDelivery(QEvent::Type type, quint64 timestamp)
     });
 }
 
-void InputOrder::settleComposition()
+void InputOrder::settle()
 {
-    if (!m_settledAsRead)
-        Desktop::settleComposition();
+    QInputMethod *method = QGuiApplication::inputMethod();
+    method->commit();
+    method->reset();
 }
 
 // The text an input method composed after the awaited input goes after it.

@@ -38,7 +38,12 @@ public:
     explicit InputOrder(QWidget *form);
     ~InputOrder() override;
 
-    // What a press starts, from the press to its return: the prompts it asks open and close meanwhile.
+    // What a press starts, from the press to its return: the prompts it asks
+    // open and close meanwhile. It starts by settling what an input method
+    // is composing, unless the input that started it was read ahead: that
+    // was settled as it was read, and until the operation's first prompt
+    // shows, whatever is composing was typed after it; settling that would
+    // cut it in two.
     class Operation {
     public:
         explicit Operation(InputOrder &order);
@@ -54,23 +59,26 @@ public:
     void promptHidden();
 
     // Input the window system has read but Qt has not delivered yet (an Alt
-    // or Ctrl chord's key press, a click): an input method composes the keys
-    // read after it at once, into whatever has the focus, so its text waits
-    // until an event of this type and time (and for a key, a chord: Alt or
-    // Ctrl with a key that is no modifier) is delivered, a key typed after a
-    // chord comes instead, or two seconds pass.
-    void awaitDelivery(QEvent::Type type, quint64 timestamp);
+    // or Ctrl chord's key press, a click), told as it is read. Qt composes
+    // each key as it reads it, so what is being composed is settled at once,
+    // before the chord or click can act on it. An input method composes the
+    // keys read after it at once, into whatever has the focus, so its text
+    // waits until an event of this type and time (and for a key, a chord:
+    // Alt or Ctrl with a key that is no modifier) is delivered, a key typed
+    // after a chord comes instead, or two seconds pass.
+    void readAhead(QEvent::Type type, quint64 timestamp);
 
-    // Settles what an input method is composing before an operation acts,
-    // unless the input that started it was read ahead: that was settled as
-    // it was read, and until the operation's first prompt shows, whatever is
-    // composing was typed after it; settling that would cut it in two.
-    void settleComposition();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The one place that settles: commits what an input method shows as
+    // being composed, where it stands, and forgets a pending dead key or
+    // Compose sequence. As a chord or click is read, and as an operation
+    // starts unless what started it was read ahead.
+    void settle();
+
     enum class State {
         Idle,      // no operation runs: input goes where Qt sends it
         Prompting, // a prompt is up: the form's input goes to it

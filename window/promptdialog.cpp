@@ -79,11 +79,6 @@ void PromptDialog::setVisible(bool visible)
 // goes on with the answer, so the prompt must be answered before ask() returns.
 std::string WindowPrompter::ask(const std::string &message)
 {
-    // A dead key typed before must not accent the answer's first letter.
-    if (m_order)
-        m_order->settleComposition();
-    else
-        Desktop::settleComposition();
     if (!m_dialog) {
         m_dialog = new PromptDialog(m_owner);
         if (m_order)

@@ -257,7 +257,7 @@ struct ReadAheadForm {
         box->setFocus();
         return QTest::qWaitForWindowExposed(&form);
     }
-    void chordRead() { order.awaitDelivery(QEvent::KeyPress, chordTime); }
+    void chordRead() { order.readAhead(QEvent::KeyPress, chordTime); }
     void chordOffered()
     {
         QKeyEvent offered(QEvent::ShortcutOverride, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"));
