@@ -35,9 +35,12 @@ void install(QWidget *window, std::function<void(int type, quint64 timestamp, qu
 // box and every prompt starts from there, so nothing composed leaks into it.
 void settleComposition();
 
-// Once a prompt is shown: it asks for the keyboard, and the window manager
-// is told it is modal. Just before it is hidden, and once it has closed (owner: the
-// window it was opened over): that window has the keyboard again.
+// Just before a prompt is shown, and once it is: it takes the keyboard only
+// where a window of the program has it, and otherwise asks for attention;
+// the window manager is told it is modal. Just before it is hidden, and once
+// the operation that asked is over (owner: the window it was opened over):
+// that window has the keyboard again, where the program had it.
+void promptShowing(QWidget *prompt);
 void promptShown(QWidget *prompt);
 void promptHiding(QWidget *prompt);
 void promptClosed(QWidget *owner);
