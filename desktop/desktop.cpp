@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethod>
 #include <QWidget>
 #include <QWindow>
@@ -146,7 +146,7 @@ void promptShown([[maybe_unused]] QWidget *prompt)
         if (haveKeyboard(connection))
             new ActivateWhenMapped(prompt->windowHandle());
         else if (QWidget *owner = prompt->parentWidget())
-            QApplication::alert(owner->window());
+            askForAttention(connection, xcb_window_t(owner->window()->winId()));
     }
 #endif
 }
