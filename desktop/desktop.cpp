@@ -59,12 +59,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = static_cast<QWindow *>(watched);
-        if (event->type() == QEvent::Expose && window->isExposed() && window->isVisible()) {
+        const bool mapped = event->type() == QEvent::Expose && window->isExposed() && window->isVisible();
+        if (!mapped && event->type() != QEvent::Hide)
+            return false;
+        window->removeEventFilter(this);
+        deleteLater();
+        if (mapped)
             window->requestActivate();
-            deleteLater();
-        } else if (event->type() == QEvent::Hide) {
-            deleteLater();
-        }
         return false;
     }
 };
