@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
+#include "accessibility.h"
 #include "answerentry.h"
 #include "desktop.h"
 #include "inputorder.h"
@@ -20,12 +21,15 @@ PromptDialog::PromptDialog(QWidget *parent) : QDialog(parent), m_layout(new QVBo
 }
 
 // Fresh controls each time, in their tab order: made while hidden, they
-// tell a reader nothing until the prompt is shown and focused.
+// tell a reader nothing until the prompt is shown and focused. The dialog
+// is a new one to a reader too: one that still takes the last question's
+// dialog for its active window would let this one's activation pass unheard.
 void PromptDialog::setMessage(const QString &message)
 {
     delete m_message;
     delete m_entry;
     delete m_buttons;
+    renewAccessible(this);
     m_message = new QLabel(message, this);
     m_entry = new AnswerEntry(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
