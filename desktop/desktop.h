@@ -34,9 +34,12 @@ void started();
 // it will carry (QInputEvent::timestamp()).
 void install(QWidget *window, std::function<void(QEvent::Type type, quint64 timestamp)> read);
 
-// Once a prompt is shown: it asks for the keyboard, and the window manager
-// is told it is modal. Just before it is hidden, and once it has closed (owner: the
-// window it was opened over): that window has the keyboard again.
+// Just before a prompt is shown, and once it is: it takes the keyboard only
+// where a window of the program has it, and otherwise asks for attention;
+// the window manager is told it is modal. Just before it is hidden, and once
+// the operation that asked is over (owner: the window it was opened over):
+// that window has the keyboard again, where the program had it.
+void promptShowing(QWidget *prompt);
 void promptShown(QWidget *prompt);
 void promptHiding(QWidget *prompt);
 void promptClosed(QWidget *owner);

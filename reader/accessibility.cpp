@@ -75,6 +75,20 @@ void installAccessibility()
     Q_UNUSED(installed);
 }
 
+// Qt's cache connects each interface it makes to its object's destruction
+// and leaves the connection when the interface is deleted: it goes here, so
+// that a window renewed for every question keeps one.
+void renewAccessible(QWidget *window)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *old = QAccessible::queryAccessibleInterface(window);
+    if (!old)
+        return;
+    QObject::disconnect(window, &QObject::destroyed, nullptr, nullptr);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+}
+
 void announce(QWidget *window, const QString &text)
 {
     auto *announcer = window->findChild<Announcer *>(QString(), Qt::FindDirectChildrenOnly);

@@ -28,6 +28,27 @@ class QWindow;
 // meets sends it: into the next prompt, or to the form. Input that arrives
 // while kept input waits goes after it.
 //
+// Which window gets which input, by state (X11 with a window manager;
+// elsewhere the compositor or Qt moves the keyboard, and the rest holds):
+//
+//   Idle       the form has the keyboard, and the window system and Qt
+//              send it its own input. Keys read late for the hidden prompt
+//              (typed at it before it hid) still come to the prompt's window,
+//              which lives on hidden: they go to the form. So do keys Qt
+//              sends the hidden prompt while it is still Qt's focus window.
+//   Prompting  the prompt's one native window is shown. It asks for the
+//              keyboard once mapped, only where a window of the program has
+//              it then; until the window manager gives it the keyboard (or
+//              never, where the user is in another program) the form's keys
+//              and input method text go to the prompt, the form's clicks
+//              nowhere. The prompt's own input is Qt's to deliver.
+//   Between    the prompt hid, and gave the keyboard back to the form before
+//              unmapping (so no key goes to no window); whatever arrives, at
+//              the form or the hidden prompt, is kept for the next prompt or
+//              for the form once the operation is over. Then Qt's focus
+//              window is made the form again, where the program had the
+//              keyboard.
+//
 // Qt 6.4 commits and resets the input method whenever the focus moves from
 // one widget to another, and offers no public way to move it without: a
 // syllable typed across the very moment a new prompt takes the keyboard

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "promptdialog.h"
+#include "accessibility.h"
 #include "answerentry.h"
 #include "desktop.h"
 #include "inputorder.h"
 #include "title.h"
 #include "utf8.h"
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -19,12 +21,15 @@ PromptDialog::PromptDialog(QWidget *parent) : QDialog(parent), m_layout(new QVBo
 }
 
 // Fresh controls each time, in their tab order: made while hidden, they
-// tell a reader nothing until the prompt is shown and focused.
+// tell a reader nothing until the prompt is shown and focused. The dialog
+// is a new one to a reader too: one that still takes the last question's
+// dialog for its active window would let this one's activation pass unheard.
 void PromptDialog::setMessage(const QString &message)
 {
     delete m_message;
     delete m_entry;
     delete m_buttons;
+    renewAccessible(this);
     m_message = new QLabel(message, this);
     m_entry = new AnswerEntry(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -59,10 +64,12 @@ QString PromptDialog::answer() const
 void PromptDialog::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
-    if (visible)
+    if (visible) {
         setWindowModality(Qt::NonModal);
-    else if (wasVisible)
+        Desktop::promptShowing(this);
+    } else if (wasVisible) {
         Desktop::promptHiding(this);
+    }
     QDialog::setVisible(visible);
     if (visible) {
         setWindowModality(Qt::ApplicationModal);
@@ -73,6 +80,29 @@ void PromptDialog::setVisible(bool visible)
         // Its controls, the focus widget among them, are made afresh for the next question.
         emit closed();
     }
+}
+
+// What QDialog::done() does, but hidden rather than closed: the result
+// set, then the signals, as a dialog's users expect them.
+void PromptDialog::done(int result)
+{
+    setResult(result);
+    hide();
+    if (result == Accepted)
+        emit accepted();
+    else if (result == Rejected)
+        emit rejected();
+    emit finished(result);
+}
+
+// The window manager's close, or close() called on the prompt: Cancel. The
+// close itself is refused, since an accepted close event destroys the
+// native window (QWindow's own handling of it).
+void PromptDialog::closeEvent(QCloseEvent *event)
+{
+    if (isVisible())
+        reject();
+    event->ignore();
 }
 
 // Waits in a loop of its own on purpose: the composer asks synchronously and
@@ -104,6 +134,14 @@ std::string WindowPrompter::ask(const std::string &message)
         if (dialog->result() == QDialog::Accepted)
             answer = toUtf8(dialog->answer());
     }
-    Desktop::promptClosed(m_owner);
+    // Once the operation that asks is over: queued, this runs after it
+    // returns, unless its next prompt is up by then.
+    QMetaObject::invokeMethod(
+        m_owner,
+        [owner = m_owner, dialog] {
+            if (!dialog || !dialog->isVisible())
+                Desktop::promptClosed(owner);
+        },
+        Qt::QueuedConnection);
     return answer;
 }

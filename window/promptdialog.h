@@ -15,6 +15,12 @@ class QVBoxLayout;
 // The one-line prompt: a message, an entry that starts empty, OK and Cancel.
 // It is modal to the user, and to a reader, but Qt blocks no window for it:
 // the input that reaches the window under it is handed over by InputOrder.
+//
+// Its native window is made once and lives as long as the prompt: OK,
+// Cancel, Enter, Escape and the window manager's close hide it, and the next
+// question shows it again. QDialog::done() would close its QWindow instead,
+// and a closed QWindow destroys its native window, while the X server may
+// still send keys typed at it.
 class PromptDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,10 +30,14 @@ public:
     void setMessage(const QString &message);
     QString answer() const;
     void setVisible(bool visible) override;
+    void done(int result) override;
 
 signals:
     // Hidden, however that came about.
     void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QVBoxLayout *m_layout;

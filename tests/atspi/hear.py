@@ -36,10 +36,10 @@ failures = []
 
 
 class OrcaFellBehind(Exception):
-    """Orca, behind on a prompt's events, took a caret report from the entry
-    (focused by the time Orca read the report) as the focus itself: it moves
-    its focus there without a word, and the focus change that follows, its
-    cue to announce the prompt, is then no change. Its log shows it."""
+    """Orca took a prompt in silence: it moved its focus to the prompt's
+    entry without a word for the prompt (its log says "Notify: False"), from
+    whatever it had before, having taken the prompt for the window it already
+    had as active. Its log shows it; the session stops there."""
 
 
 def check(ok, what):
@@ -131,9 +131,11 @@ class Session:
     def __init__(self, log):
         self.log = log
         self.mark = 0
+        self.sent = 0  # the log's length as the last key was sent
 
     def keys(self, *keys):
         for k in keys:
+            self.sent = len(self.log.lines)
             subprocess.run(['xdotool', 'key', '--clearmodifiers', k], check=True)
             self.log.settle()
 
@@ -167,14 +169,29 @@ class Session:
             check(len(heard) == 1, f'    once, and nothing else: {heard}')
         self.mark = len(self.log.said)
 
+    def silent(self, question, start):
+        """The line where Orca moved to the prompt's entry without a word for
+        the prompt, in the log from line start on, or None."""
+        heard = f"SPEECH OUTPUT: 'Tabwright dialog {question}"
+        moved = re.compile(r'ORCA: Changing locusOfFocus from .* to \[text \| ' + re.escape(question) +
+                           r'\]\. Notify: False$')
+        for line in self.log.lines[start:]:
+            if heard in line:
+                return None
+            if moved.search(line):
+                return line
+        return None
+
     def prompts(self, questions, answers):
         for question, answer in zip(questions, answers):
             # Keys go to the prompt once it is the active window, which Orca says.
-            if not self.expect(f'the prompt is heard with its message "{question}"',
-                               said(f'Tabwright dialog {question}')):
-                silent = f'Changing locusOfFocus from None to [text | {question}]. Notify: False'
-                if any(line.endswith(silent) for line in self.log.lines):
-                    raise OrcaFellBehind(question)
+            start = self.sent
+            wanted = said(f'Tabwright dialog {question}')
+            found = self.log.wait(lambda: self.silent(question, start) or any(
+                not echo and wanted(text) for text, echo in self.log.said[self.mark:]), 30)
+            if silent := self.silent(question, start):
+                raise OrcaFellBehind(question, silent[silent.index('ORCA:'):])
+            if not self.expect(f'the prompt is heard with its message "{question}"', wanted, 0 if found else 1):
                 return
             self.type(answer)
             self.keys('Return')
@@ -309,8 +326,9 @@ def main():
     try:
         log = attempt('orca-session.log')
     except OrcaFellBehind as behind:
-        check(False, f'Orca heard the prompt "{behind}": it fell behind on the prompt\'s events and passed '
-                     f'over it in silence (its log, orca-session.log: "Changing locusOfFocus ... Notify: False")')
+        question, line = behind.args
+        check(False, f'Orca took the prompt "{question}" in silence, moving to its entry without a word for it '
+                     f'(orca-session.log: "{line}")')
     if log:
         print('what Orca said, key echo left out (all of it in orca-session.log):')
         for text in log.words():

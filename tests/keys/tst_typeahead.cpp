@@ -11,6 +11,7 @@
 #include "xhelpers.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,6 +38,7 @@ private slots:
     void shortcutsWhileQtsFocusIsNotTheForm();
     void keysTheServerStillSendsAClosedPrompt();
     void thePromptIsModalToTheWindowManager();
+    void aPromptLeavesTheKeyboardWithAnotherProgram();
 
 private:
     [[nodiscard]] bool send(const QStringList &args) const;
@@ -507,6 +509,174 @@ void TypeAheadTest::thePromptIsModalToTheWindowManager()
         QTest::mouseClick(m_form->control<QPushButton>("cmdmakenew"), Qt::LeftButton);
     }
     QVERIFY2(states.contains(QLatin1String("_NET_WM_STATE_MODAL")), qPrintable(states));
+}
+
+// Where the X server has the keyboard, on this connection: Qt's own idea of
+// it may lag behind.
+static xcb_window_t keyboardFocus(xcb_connection_t *connection)
+{
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+    free(reply);
+    return focus;
+}
+
+// Once this returns true, the window manager, where one runs, has dealt with
+// everything this connection asked of it before: it answers a request for a
+// new window's frame extents with a property, and takes its messages in
+// order. What the connection asked of the X server itself is done by then.
+static bool windowManagerCaughtUp(xcb_connection_t *connection, bool windowManager)
+{
+    if (!windowManager) {
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return true;
+    }
+    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !screen)
+        return false;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(connection, false, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            xcb_get_property_reply_t *reply = xcb_get_property_reply(
+                connection, xcb_get_property(connection, false, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            const bool set = reply && reply->value_len == 4;
+            free(reply);
+            return set;
+        },
+        5000);
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+    return answered;
+}
+
+// Another program, xev, which prints the keys it gets.
+class OtherProgram {
+public:
+    OtherProgram()
+    {
+        m_xev.start(QStringLiteral("xev"), {QStringLiteral("-name"), m_name, QStringLiteral("-geometry"),
+                                           QStringLiteral("200x150+780+20"), QStringLiteral("-event"), QStringLiteral("keyboard")});
+    }
+    ~OtherProgram()
+    {
+        m_xev.kill();
+        m_xev.waitForFinished();
+    }
+    // Its window, once it is shown.
+    xcb_window_t window() const
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), u'^' + m_name + u'$'});
+        if (!QTest::qWaitFor([&] { return search.state() == QProcess::NotRunning; }, 5000))
+            search.kill();
+        return xcb_window_t(QString::fromLatin1(search.readAllStandardOutput()).section(u'\n', 0, 0).toUInt());
+    }
+    // Whether it got a press of the key with this keysym name.
+    bool pressed(const QString &keysym)
+    {
+        const QString seen = QStringLiteral(", %1), same_screen").arg(keysym);
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList lines = read().split(u'\n');
+                for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+                    if (lines[i].startsWith(QLatin1String("KeyPress")) && lines[i + 2].contains(seen))
+                        return true;
+                }
+                return false;
+            },
+            5000);
+    }
+
+private:
+    const QString &read()
+    {
+        m_output += QString::fromLocal8Bit(m_xev.readAllStandardOutput());
+        return m_output;
+    }
+    const QString m_name = QStringLiteral("other program");
+    QProcess m_xev;
+    QString m_output;
+};
+
+// The user presses the key that opens a prompt, and moves to another program
+// before Tabwright has read it (the program reads nothing while xdotool
+// runs): the prompt opens over the form without taking the keyboard, keys
+// typed then reach the other program, the form asks the window manager for
+// attention, and answering the prompt gives the form no keyboard either.
+void TypeAheadTest::aPromptLeavesTheKeyboardWithAnotherProgram()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        QSKIP("X11 only");
+    xcb_connection_t *connection = x11->connection();
+    if (QStandardPaths::findExecutable(QStringLiteral("xev")).isEmpty())
+        QSKIP("needs xev");
+    const bool wm = windowManager() > 0;
+    // A window manager activates a window as a pager asks; without one, the X server focuses it.
+    const auto focusOn = [wm](xcb_window_t window) {
+        return QStringList{wm ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                           QString::number(window)};
+    };
+    OtherProgram other;
+    const xcb_window_t otherWindow = other.window();
+    QVERIFY2(otherWindow != XCB_WINDOW_NONE, "xev made no window");
+    QWidget *form = m_form->form();
+    const QString formId = QString::number(form->winId());
+    QVERIFY(send(focusOn(otherWindow)));
+    QVERIFY(QTest::qWaitFor([&] { return keyboardFocus(connection) == otherWindow; }, 5000));
+    QVERIFY(send(focusOn(xcb_window_t(form->winId()))));
+    QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form->windowHandle(); }, 5000));
+    m_form->text()->setFocus();
+
+    bool shown = false, keptTheKeyboard = false, keysWentThere = false, entryEmpty = false, attention = false;
+    OnPromptShown onShow([&](QWidget *prompt) {
+        QMetaObject::invokeMethod(
+            prompt,
+            [&, prompt] {
+                // Qt asks for the keyboard, if it does, once the prompt is mapped.
+                shown = QTest::qWaitFor([&] { return prompt->windowHandle()->isExposed(); }, 5000) &&
+                        windowManagerCaughtUp(connection, wm);
+                keptTheKeyboard = shown && keyboardFocus(connection) == otherWindow;
+                keysWentThere = keptTheKeyboard && send(keys({"k"})) && other.pressed(QStringLiteral("k"));
+                entryEmpty = prompt->findChild<QLineEdit *>()->text().isEmpty();
+                attention = !wm || QTest::qWaitFor(
+                    [&] {
+                        QProcess xprop;
+                        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), formId, QStringLiteral("_NET_WM_STATE")});
+                        xprop.waitForFinished(3000);
+                        return xprop.readAllStandardOutput().contains("_NET_WM_STATE_DEMANDS_ATTENTION");
+                    },
+                    5000);
+                prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+            },
+            Qt::QueuedConnection);
+    });
+    QVERIFY(send(keys({"alt+m"}) + focusOn(otherWindow)));
+    waitUntil([&] { return shown && description() == QLatin1String("Adds this line to the statement: CREATE TABLE ("); });
+    QVERIFY2(shown, "no prompt was shown and mapped");
+    QVERIFY2(keptTheKeyboard, "the prompt took the keyboard from the other program");
+    QVERIFY2(keysWentThere, "a key typed at the other program did not reach it");
+    QVERIFY(entryEmpty);
+    QVERIFY2(attention, "the form did not ask for attention");
+    QCOMPARE(description(), QStringLiteral("Adds this line to the statement: CREATE TABLE ("));
+    // Once the operation is over, the form asks for nothing either.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(windowManagerCaughtUp(connection, wm));
+    QCOMPARE(keyboardFocus(connection), otherWindow);
 }
 
 QTEST_MAIN(TypeAheadTest)

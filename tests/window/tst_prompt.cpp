@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QDialog>
 
@@ -19,6 +20,8 @@ private slots:
     void modalToTheUserNotToQt();
     void chordsAndHeldKeysTypeNothing_data();
     void chordsAndHeldKeysTypeNothing();
+    void oneNativeWindowForEveryAnswer_data();
+    void oneNativeWindowForEveryAnswer();
 };
 
 // What every prompt is, checked once here rather than on every prompt of the other tests.
@@ -177,6 +180,57 @@ void PromptTest::chordsAndHeldKeysTypeNothing()
     std::string answer = "not asked";
     QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter length"); }), questionsOf(answers));
     QCOMPARE(QString::fromStdString(answer), typed);
+}
+
+// The prompt's native window is made once: however a question is answered,
+// the prompt only hides, and the next question shows the same window. The
+// answer and QDialog's signals are as a closed dialog gives them.
+void PromptTest::oneNativeWindowForEveryAnswer_data()
+{
+    QTest::addColumn<Hands>("hands");
+    QTest::addColumn<std::optional<QString>>("typed"); // no text: Cancel or Escape
+    QTest::addColumn<std::string>("answer");
+
+    QTest::newRow("OK") << Hands::Mouse << std::optional(QStringLiteral("EMP")) << std::string("EMP");
+    QTest::newRow("Cancel") << Hands::Mouse << std::optional<QString>() << std::string();
+    QTest::newRow("Enter") << Hands::Keyboard << std::optional(QStringLiteral("EMP")) << std::string("EMP");
+    QTest::newRow("Escape") << Hands::Keyboard << std::optional<QString>() << std::string();
+    QTest::newRow("close box") << Hands::CloseBox << std::optional(QStringLiteral("EMP")) << std::string();
+}
+
+void PromptTest::oneNativeWindowForEveryAnswer()
+{
+    QFETCH(Hands, hands);
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(std::string, answer);
+
+    QWidget owner;
+    owner.show();
+    WindowPrompter prompter(&owner);
+    QList<WId> windows;
+    QPointer<QDialog> prompt;
+    std::optional<QSignalSpy> finished;
+    auto look = [&](QDialog *dialog) {
+        windows << dialog->winId();
+        if (!prompt) {
+            prompt = dialog;
+            finished.emplace(dialog, &QDialog::finished);
+        }
+    };
+    const Answers answers = {{"Enter table name", typed, look}, {"Enter table name", typed, look}};
+    std::vector<std::string> given;
+    QCOMPARE(answering(answers, [&] { for (int i = 0; i < 2; ++i) given.push_back(prompter.ask("Enter table name")); }, hands),
+             questionsOf(answers));
+    QCOMPARE(given, std::vector<std::string>(2, answer));
+    QVERIFY(prompt);
+    QVERIFY2(prompt->windowHandle() && prompt->windowHandle()->handle(), "the native window was destroyed");
+    QCOMPARE(windows, QList<WId>(2, prompt->winId()));
+    const int result = answer.empty() ? QDialog::Rejected : QDialog::Accepted;
+    QCOMPARE(prompt->result(), result);
+    QVERIFY(finished.has_value());
+    QCOMPARE(finished->size(), 2);
+    for (const QList<QVariant> &signal : std::as_const(*finished))
+        QCOMPARE(signal.first().toInt(), result);
 }
 
 QTEST_MAIN(PromptTest)
