@@ -10,8 +10,10 @@ class QWidget;
 
 // The one face of what depends on the windowing system the program runs on
 // (X11 or Wayland). The window calls these and never speaks to an X server
-// or a compositor itself. A build without a platform's part leaves its work
-// out; the program then behaves there as plain Qt does.
+// or a compositor itself. Behind it stand one implementation for each
+// windowing system (desktop/xcb, desktop/wayland) and one for any other
+// platform, or a build without those parts (desktop/null), which behaves as
+// plain Qt does; one is picked once QApplication exists.
 namespace Desktop {
 
 // Before QApplication exists: chooses the platform and applies it, and turns
@@ -24,10 +26,12 @@ int prepare(int argc, char **argv);
 // keeps a copied statement served after the program has quit.
 void started();
 
-// For the main window, once its controls exist: an Alt or Ctrl chord settles
-// what is being composed, without a window manager the window takes the
-// keyboard when it first appears, and the window destroyed by another
-// program ends this one as a quit does. Where the window system's input can be
+// The windowing system the program found: "xcb", "wayland" or "null".
+const char *name();
+
+// For the main window, once its controls exist: without a window manager the
+// window takes the keyboard when it first appears, and the window destroyed
+// by another program ends this one as a quit does. Where the window system's input can be
 // seen as it is read (X11), `read` is told of each chord's key press and each
 // click then, synchronously, before Qt composes the next key and before it
 // delivers this one: the type of the event Qt will deliver and the timestamp

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
+#include "windowsystem.h"
 
 #include <QByteArrayList>
 #include <QtGlobal>

@@ -63,13 +63,3 @@ PlatformChoice choosePlatform(const Session &session, const Probes &probes);
 // else the one chosen above (chosen). timeoutSeconds > 0 says it did not
 // answer within that time.
 QString startFailure(const Session &session, const QByteArray &chosen, int timeoutSeconds = 0);
-
-// Chooses and applies the platform for this process, and until
-// platformStarted() turns Qt failing to start it, or hanging, into one line
-// on stderr and exit status 1. Returns 0 to go on, or the exit status to end
-// with after saying why on stderr.
-int preparePlatform(int argc, char **argv);
-
-// Called once QApplication exists: releases what preparePlatform() holds and
-// lets Qt's messages through again.
-void platformStarted();
