@@ -3,6 +3,7 @@
 // NUL byte is the box, the rest the line. Besides never crashing or hanging,
 // what it says must be about the line, well formed, and the same every time.
 #include "checker.h"
+#include "invariant.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-void require(bool condition, const char *what)
-{
-    if (!condition)
-        fail(what);
-}
 
 bool same(const std::vector<Finding> &a, const std::vector<Finding> &b)
 {

@@ -2,6 +2,7 @@
 // Drives the Composer with random button presses, ticked boxes, answers,
 // cancels and hand edits, and checks what must hold after every step.
 #include "composer.h"
+#include "invariant.h"
 #include "countanswer.h"
 #include "doubles.h"
 
@@ -13,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-void require(bool condition, const char *what)
-{
-    if (!condition)
-        fail(what);
-}
 
 bool contains(const std::string &text, const std::string &part)
 {

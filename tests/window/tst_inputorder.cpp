@@ -80,6 +80,19 @@ static void typeAt(QWindow *window, const char *text)
         QTest::keyClick(window, *c);
 }
 
+// What the composer alone makes of a CHAR field ENAME of 30, added.
+static QString composedCharField()
+{
+    Composer alone;
+    MemoryTranscript transcript;
+    ScriptedPrompter prompter(std::vector<std::string>{"ENAME", "30"});
+    FieldOptions options;
+    options.optchar = true;
+    alone.addfield(options, prompter);
+    alone.addtostatement(transcript);
+    return QString::fromStdString(transcript.text());
+}
+
 static QString composedTable(const char *name)
 {
     Composer alone;
@@ -151,14 +164,7 @@ void InputOrderTest::inputAfterAnAnswerWaitsForTheNextPrompt()
     });
     QTest::mouseClick(m_form->control<QPushButton>("cmdaddfield"), Qt::LeftButton);
 
-    Composer alone;
-    MemoryTranscript transcript;
-    ScriptedPrompter prompter(std::vector<std::string>{"ENAME", "30"});
-    FieldOptions options;
-    options.optchar = true;
-    alone.addfield(options, prompter);
-    alone.addtostatement(transcript);
-    QTRY_COMPARE(text()->contents(), QString::fromStdString(transcript.text()));
+    QTRY_COMPARE(text()->contents(), composedCharField());
     QVERIFY(!openPrompt());
 }
 
@@ -177,15 +183,8 @@ void InputOrderTest::aCloseTypedAheadWaitsForTheInputBeforeIt()
     });
     QTest::mouseClick(m_form->control<QPushButton>("cmdaddfield"), Qt::LeftButton);
 
-    Composer alone;
-    MemoryTranscript transcript;
-    ScriptedPrompter prompter(std::vector<std::string>{"ENAME", "30"});
-    FieldOptions options;
-    options.optchar = true;
-    alone.addfield(options, prompter);
-    alone.addtostatement(transcript);
     QTRY_VERIFY(!m_form->form()->isVisible());
-    QCOMPARE(text()->contents(), QString::fromStdString(transcript.text()));
+    QCOMPARE(text()->contents(), composedCharField());
     QVERIFY(typed.ran);
     QVERIFY(!openPrompt());
 }
