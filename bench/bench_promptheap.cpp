@@ -49,7 +49,13 @@ std::size_t heapInUse()
 bool answerPrompts(Form1 &form, int prompts)
 {
     auto *makenew = form.findChild<QPushButton *>(QStringLiteral("cmdmakenew"));
-    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP")}};
+    // Painted before it is answered, as a prompt a user reads is: what painting
+    // makes (its buttons' icons at their size) counts too.
+    const auto painted = [](QDialog *dialog) {
+        if (QTest::qWaitForWindowExposed(dialog))
+            dialog->repaint();
+    };
+    const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP"), painted}};
     for (int i = 0; i < prompts; ++i) {
         if (answering(answers, [&] { QTest::mouseClick(makenew, Qt::LeftButton); }, Hands::Keyboard) !=
             questionsOf(answers))

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 PromptDialog::PromptDialog(QWidget *parent) : QDialog(parent), m_layout(new QVBoxLayout(this))
@@ -33,6 +34,8 @@ void PromptDialog::setMessage(const QString &message)
     m_message = new QLabel(message, this);
     m_entry = new AnswerEntry(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    keepIcons(QDialogButtonBox::Ok, m_okIcon);
+    keepIcons(QDialogButtonBox::Cancel, m_cancelIcon);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // A reader announces the dialog with its message, before focus reaches the entry.
@@ -45,6 +48,19 @@ void PromptDialog::setMessage(const QString &message)
     m_layout->addWidget(m_message);
     m_layout->addWidget(m_entry);
     m_layout->addWidget(m_buttons);
+}
+
+// The style makes new icons for every button box; the first box's are kept
+// and given to every later one. Qt caches an icon's pixmaps by the icon, so
+// new icons for each question left new pixmaps behind each time it was
+// painted, about 4 kB a question, until the cache was full.
+void PromptDialog::keepIcons(QDialogButtonBox::StandardButton which, QIcon &kept)
+{
+    QPushButton *button = m_buttons->button(which);
+    if (kept.isNull())
+        kept = button->icon();
+    else
+        button->setIcon(kept);
 }
 
 QString PromptDialog::answer() const

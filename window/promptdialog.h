@@ -4,11 +4,12 @@
 #include "prompter.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QIcon>
 #include <QPointer>
 
 class AnswerEntry;
 class InputOrder;
-class QDialogButtonBox;
 class QLabel;
 class QVBoxLayout;
 
@@ -40,10 +41,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void keepIcons(QDialogButtonBox::StandardButton which, QIcon &kept);
+
     QVBoxLayout *m_layout;
     QLabel *m_message = nullptr;
     AnswerEntry *m_entry = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
+    QIcon m_okIcon;
+    QIcon m_cancelIcon;
 };
 
 // Asks through one PromptDialog owned by the given window, shown again for
