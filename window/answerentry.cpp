@@ -49,17 +49,25 @@ bool AnswerEntry::event(QEvent *event)
 
 void AnswerEntry::keyPressEvent(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat())
+    const bool repeat = event->isAutoRepeat() || (event->timestamp() != 0 && event->key() == m_lastRelease.key &&
+                                                  event->timestamp() == m_lastRelease.timestamp);
+    if (!repeat)
         m_pressedHere.insert(event->key());
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool altChord = (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
                           !event->text().isEmpty() && event->text().front().isPrint();
-    const bool heldFromBefore = event->isAutoRepeat() && !m_pressedHere.contains(event->key());
+    const bool heldFromBefore = repeat && !m_pressedHere.contains(event->key());
     if (altChord || heldFromBefore) {
         event->ignore();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void AnswerEntry::keyReleaseEvent(QKeyEvent *event)
+{
+    m_lastRelease = {event->key(), quint64(event->timestamp())};
+    QLineEdit::keyReleaseEvent(event);
 }
 
 void AnswerEntry::fitLength()

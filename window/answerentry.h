@@ -21,7 +21,10 @@
 // it adds nothing, as in the form (AltGr, which types letters, is no Alt to
 // Qt; Ctrl+Alt is AltGr where a keyboard has none). A key held down since
 // before the entry existed, such as the chord that opened the prompt, adds
-// nothing by its auto-repeat either.
+// nothing by its auto-repeat either, Alt let go or not. An X server repeats
+// a key as a release and a press of the same time; Qt reads that pair as a
+// repeat only when both are in hand at once, which a busy machine does not
+// always give it, so such a pair counts as a repeat here too.
 class AnswerEntry : public QLineEdit {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ protected:
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void liftLengthLimit();
@@ -42,6 +46,10 @@ private:
     void holdCaret(bool hold);
 
     QSet<int> m_pressedHere; // keys first pressed while this entry existed
+    struct Release {
+        int key = 0;
+        quint64 timestamp = 0;
+    } m_lastRelease;
     bool m_long = false;
     int m_flashTime = 0;
 };

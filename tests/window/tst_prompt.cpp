@@ -20,6 +20,8 @@ private slots:
     void modalToTheUserNotToQt();
     void chordsAndHeldKeysTypeNothing_data();
     void chordsAndHeldKeysTypeNothing();
+    void aRepeatReadAsAPressTypesNothing_data();
+    void aRepeatReadAsAPressTypesNothing();
     void oneNativeWindowForEveryAnswer_data();
     void oneNativeWindowForEveryAnswer();
 };
@@ -179,6 +181,43 @@ void PromptTest::chordsAndHeldKeysTypeNothing()
     const Answers answers = {{"Enter length", QString(), strike}};
     std::string answer = "not asked";
     QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter length"); }), questionsOf(answers));
+    QCOMPARE(QString::fromStdString(answer), typed);
+}
+
+void PromptTest::aRepeatReadAsAPressTypesNothing_data()
+{
+    QTest::addColumn<quint64>("pressedAgainAt"); // the release is at 500
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("pressed again at the same time: the server's repeat") << quint64(500) << QStringLiteral("E");
+    QTest::newRow("pressed again later: the user's") << quint64(620) << QStringLiteral("mE");
+}
+
+// The chord that opened the prompt held, Alt let go first: the X server goes
+// on repeating M as a release and a press of the same time, which Qt does
+// not always mark as a repeat.
+void PromptTest::aRepeatReadAsAPressTypesNothing()
+{
+    QFETCH(quint64, pressedAgainAt);
+    QFETCH(QString, typed);
+    QWidget owner;
+    owner.show();
+    WindowPrompter prompter(&owner);
+    auto strike = [&](QDialog *dialog) {
+        QWidget *entry = dialog->findChild<QLineEdit *>();
+        const auto send = [entry](QEvent::Type type, int key, const QString &text, quint64 time) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            event.setTimestamp(time);
+            QCoreApplication::sendEvent(entry, &event);
+        };
+        send(QEvent::KeyRelease, Qt::Key_M, QStringLiteral("m"), 500);
+        send(QEvent::KeyPress, Qt::Key_M, QStringLiteral("m"), pressedAgainAt);
+        send(QEvent::KeyRelease, Qt::Key_M, QStringLiteral("m"), 700);
+        send(QEvent::KeyPress, Qt::Key_E, QStringLiteral("E"), 800);
+        send(QEvent::KeyRelease, Qt::Key_E, QStringLiteral("E"), 850);
+    };
+    const Answers answers = {{"Enter table name", QString(), strike}};
+    std::string answer = "not asked";
+    QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter table name"); }), questionsOf(answers));
     QCOMPARE(QString::fromStdString(answer), typed);
 }
 
