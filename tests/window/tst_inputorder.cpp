@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -361,13 +362,14 @@ protected:
     }
 };
 
-// What reached the controls of a window, in order. An application's event
+// What reached the controls of any window, in order. An application's event
 // filters run last made first: made before the order, this sees only what
 // the order let through, and what it sent on.
 class Landings : public QObject {
 public:
     struct Landing {
-        QWidget *at;
+        QPointer<QWidget> at;
+        QWidget *window;
         QEvent::Type type;
         int key;
         QString text;
@@ -381,7 +383,8 @@ protected:
     {
         if (!watched->isWidgetType())
             return false;
-        Landing landing{static_cast<QWidget *>(watched), event->type(), 0, {}};
+        auto *widget = static_cast<QWidget *>(watched);
+        Landing landing{widget, widget->window(), event->type(), 0, {}};
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
@@ -415,6 +418,14 @@ static bool turn()
     return true;
 }
 
+static bool isAtForm(Input input)
+{
+    return input == Input::KeyAtForm || input == Input::OverrideAtForm || input == Input::ClickAtForm ||
+           input == Input::TextAtForm || input == Input::Drop || input == Input::Close;
+}
+
+using Fits = std::function<bool(const Landings::Landing &)>;
+
 // A form with an entry that has the focus and a box to tick, the input order
 // over it, and its prompt, which has asked one question already and hides.
 // Input is sent as the window system and an input method give it: to a
@@ -428,8 +439,10 @@ struct TableForm {
     WindowPrompter prompter{&form, &order};
     PromptDialog *prompt = nullptr;
     QMimeData dragged;
+    bool taken = false; // the last shortcut override was accepted
     static constexpr quint64 readTime = 1000;
 
+    // Shown and active, with nothing left to come of the first question.
     bool show()
     {
         form.setAttribute(Qt::WA_QuitOnClose, false);
@@ -444,7 +457,7 @@ struct TableForm {
             asking([] {});
         }
         form.activateWindow();
-        return prompt && !prompt->isVisible() && QTest::qWaitForWindowActive(&form);
+        return prompt && !prompt->isVisible() && QTest::qWaitForWindowActive(&form) && turn();
     }
 
     // Asks a question, and runs `atPrompt` in the prompt's own loop once it
@@ -468,6 +481,12 @@ struct TableForm {
 
     QWindow *window(bool atForm) const { return atForm ? form.windowHandle() : prompt->windowHandle(); }
     QLineEdit *entry() const { return prompt->findChild<QLineEdit *>(); }
+    // Where a click on a control lands: a box is ticked by its indicator and caption only.
+    QPoint centre(QWidget *control) const
+    {
+        const QPoint at = control == tick ? QPoint(8, tick->height() / 2) : control->rect().center();
+        return control->mapTo(control->window(), at);
+    }
 
     void key(QWindow *to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text, quint64 time = 0)
     {
@@ -482,18 +501,13 @@ struct TableForm {
         QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_K, Qt::AltModifier, QStringLiteral("k"));
         event.setTimestamp(time);
         QCoreApplication::sendEvent(to, &event);
+        taken = event.isAccepted();
     }
     void mouse(QWindow *to, QEvent::Type type, QPoint at)
     {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
         QMouseEvent event(type, at, at, to->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(to, &event);
-    }
-    // Where a click on a control lands on it: a box is ticked by its indicator and caption only.
-    QPoint centre(QWidget *control) const
-    {
-        const QPoint at = control == tick ? QPoint(8, tick->height() / 2) : control->rect().center();
-        return control->mapTo(control->window(), at);
     }
     void compose(QWidget *at, const QString &text)
     {
@@ -507,9 +521,7 @@ struct TableForm {
     // A row's input, at the form or at the prompt.
     void make(Input input)
     {
-        const bool atForm = input == Input::KeyAtForm || input == Input::OverrideAtForm ||
-                            input == Input::ClickAtForm || input == Input::TextAtForm || input == Input::Drop ||
-                            input == Input::Close;
+        const bool atForm = isAtForm(input);
         QWindow *to = window(atForm);
         switch (input) {
         case Input::KeyAtForm:
@@ -546,17 +558,18 @@ struct TableForm {
         }
     }
 
-    // Where the first landing that fits went, and where in the order of landings.
-    std::pair<Landed, std::size_t> landed(const std::function<bool(const Landings::Landing &)> &fits) const
+    // Where the first landing that fits went, and its place among the landings.
+    std::pair<Landed, std::size_t> landed(const Fits &fits) const
     {
         const auto &seen = landings.seen;
         for (std::size_t i = 0; i < seen.size(); ++i) {
-            if (fits(seen[i]))
-                return {seen[i].at->window() == &form ? Landed::Form : Landed::Prompt, i};
+            const bool here = seen[i].window == &form || seen[i].window == prompt;
+            if (here && fits(seen[i]))
+                return {seen[i].window == &form ? Landed::Form : Landed::Prompt, i};
         }
         return {Landed::Nowhere, seen.size()};
     }
-    static std::function<bool(const Landings::Landing &)> landingOf(Input input)
+    static Fits landingOf(Input input)
     {
         switch (input) {
         case Input::KeyAtForm:
@@ -584,25 +597,160 @@ struct TableForm {
     {
         return landed([](const auto &l) { return l.type == QEvent::KeyPress && l.key == Qt::Key_Z; }).first;
     }
-    // The chord that input read ahead awaits, and the text composed after it.
-    std::size_t chordAt() const
-    {
-        return landed([](const auto &l) { return l.type == QEvent::KeyPress && l.key == Qt::Key_A; }).second;
-    }
 };
 
-// Where a row's destination puts its input as it arrives. A shortcut
-// override sent on by hand is taken, and reaches nothing: its key follows.
-static Landed arriving(To to, Input input)
+// Where a row sends its input. A shortcut override goes Qt's way only at the
+// window it was sent to; sent on by hand it is taken, and reaches nothing:
+// its key follows.
+static Landed landing(To to, Input input)
 {
-    const bool atForm = input == Input::OverrideAtForm;
-    switch (to) {
-    case To::Form:
+    if (to == To::Form)
         return input == Input::OverrideAtPrompt ? Landed::Nowhere : Landed::Form;
-    case To::Prompt:
-        return atForm ? Landed::Nowhere : Landed::Prompt;
-    default:
-        return Landed::Nowhere;
+    if (to == To::Prompt)
+        return input == Input::OverrideAtForm ? Landed::Nowhere : Landed::Prompt;
+    return Landed::Nowhere;
+}
+
+// Settled as it is read; the text an input method composes after it waits
+// for it however long the event loop runs meanwhile, and then follows it.
+static void readAheadRow(TableForm &f, State state, State next)
+{
+    const auto readAhead = [&](QWindow *at, QWidget *composing) {
+        const int settled = f.order.settled;
+        f.order.readAhead(QEvent::KeyPress, TableForm::readTime);
+        QCOMPARE(f.order.settled, settled + 1);
+        f.compose(composing, QStringLiteral("\u00E9"));
+        QVERIFY(turn());
+        QCOMPARE(f.where(Input::TextAtForm), Landed::Nowhere);
+        f.key(at, Qt::Key_A, Qt::ControlModifier, QString(), TableForm::readTime);
+        QCOMPARE(f.order.state(), next);
+    };
+    if (state == State::Idle) {
+        readAhead(f.window(true), f.box);
+    } else if (state == State::Prompting) {
+        InputOrder::Operation operation(f.order);
+        f.asking([&] {
+            readAhead(f.window(false), f.entry());
+            QTRY_COMPARE(f.where(Input::TextAtPrompt), Landed::Prompt);
+        });
+    } else {
+        InputOrder::Operation operation(f.order);
+        readAhead(f.window(true), f.box);
+    }
+    QTRY_VERIFY(f.where(Input::TextAtForm) != Landed::Nowhere);
+    const std::size_t chord =
+        f.landed([](const auto &l) { return l.type == QEvent::KeyPress && l.key == Qt::Key_A; }).second;
+    QVERIFY2(chord < f.landed(TableForm::landingOf(Input::TextAtForm)).second,
+             "the text composed after the chord went before it");
+}
+
+// An operation settles once as it starts, unless input read ahead started
+// it: that was settled as it was read. Input read ahead that started nothing
+// has had its turn once the event loop has turned.
+static void operationStartsRow(TableForm &f, Made made, State next)
+{
+    if (made != Made::Now) {
+        f.order.readAhead(QEvent::KeyPress, TableForm::readTime);
+        f.offer(f.window(true), TableForm::readTime);
+        if (made == Made::AfterReadAhead)
+            QVERIFY(turn());
+    }
+    const int settled = f.order.settled;
+    InputOrder::Operation operation(f.order);
+    QCOMPARE(f.order.settled - settled, made == Made::ByReadAhead ? 0 : 1);
+    QCOMPARE(f.order.state(), next);
+    f.follow();
+    QVERIFY(turn());
+    QCOMPARE(f.followed(), Landed::Nowhere);
+}
+
+// Kept input takes its turn as a prompt shows or the operation ends, and
+// stays kept as a prompt hides; none of them settles anything.
+static void operationRow(TableForm &f, Input input, State next)
+{
+    const int settled = f.order.settled;
+    {
+        InputOrder::Operation operation(f.order);
+        if (input == Input::PromptHidden) {
+            f.asking([] {});
+            QCOMPARE(f.order.state(), next);
+            f.make(Input::KeyAtForm);
+            QVERIFY(turn());
+            QCOMPARE(f.where(Input::KeyAtForm), Landed::Nowhere);
+        } else {
+            f.make(Input::KeyAtForm);
+        }
+        if (input == Input::PromptShown) {
+            f.asking([&] {
+                QCOMPARE(f.order.state(), next);
+                QTRY_COMPARE(f.where(Input::KeyAtForm), Landed::Prompt);
+            });
+        }
+    }
+    if (input == Input::OperationEnds)
+        QCOMPARE(f.order.state(), next);
+    QTRY_VERIFY(f.where(Input::KeyAtForm) != Landed::Nowhere);
+    QCOMPARE(f.order.settled, settled + 1);
+}
+
+// Made in its state, or kept between prompts and meeting it as it begins.
+static void inputRow(TableForm &f, State state, Input input, Made made, To to, State next)
+{
+    const auto landedAsSent = [&] {
+        QTRY_VERIFY(f.followed() != Landed::Nowhere);
+        QCOMPARE(f.where(input), landing(to, input));
+        QCOMPARE(f.order.state(), next);
+        if (input == Input::OverrideAtForm || input == Input::OverrideAtPrompt)
+            QCOMPARE(f.taken, landing(to, input) == Landed::Nowhere);
+        if (input == Input::ClickAtForm && made != Made::KeptDraggedOff)
+            QCOMPARE(f.tick->isChecked(), landing(to, input) == Landed::Form);
+    };
+    if (made == Made::Now && state == State::Idle) {
+        f.make(input);
+        f.follow();
+        landedAsSent();
+    } else if (made == Made::Now && state == State::Prompting) {
+        InputOrder::Operation operation(f.order);
+        f.asking([&] {
+            f.make(input);
+            f.follow();
+            landedAsSent();
+        });
+    } else if (made == Made::Now) {
+        // Kept, or refused: nothing lands however long the event loop runs.
+        InputOrder::Operation operation(f.order);
+        f.make(input);
+        f.follow();
+        QVERIFY(turn());
+        QCOMPARE(f.where(input), Landed::Nowhere);
+        QCOMPARE(f.followed(), Landed::Nowhere);
+        QCOMPARE(f.order.state(), next);
+        if (input == Input::OverrideAtForm || input == Input::OverrideAtPrompt)
+            QVERIFY(f.taken);
+    } else if (state == State::Idle) {
+        {
+            InputOrder::Operation operation(f.order);
+            if (made == Made::KeptDraggedOff) {
+                f.mouse(f.window(true), QEvent::MouseButtonPress, f.centre(f.tick));
+                f.mouse(f.window(true), QEvent::MouseButtonRelease, f.centre(f.tick) + QPoint(0, 40));
+            } else {
+                f.make(input);
+            }
+            f.follow();
+        }
+        landedAsSent();
+        if (made == Made::KeptDraggedOff) {
+            // The release goes to the control that took the press, which is up again.
+            const auto release = f.landed([](const auto &l) { return l.type == QEvent::MouseButtonRelease; });
+            QCOMPARE(release.first, Landed::Form);
+            QCOMPARE(f.landings.seen[release.second].at, f.tick);
+            QVERIFY(!f.tick->isDown());
+        }
+    } else {
+        InputOrder::Operation operation(f.order);
+        f.make(input);
+        f.follow();
+        f.asking(landedAsSent);
     }
 }
 
@@ -689,143 +837,21 @@ void InputOrderTest::walkTheTable()
     QFETCH(State, next);
     TableForm f;
     QVERIFY(f.show());
-
     switch (input) {
-    case Input::ReadAhead: {
-        // Settled as it is read; the text composed after it waits for it,
-        // however long the event loop runs meanwhile, and then follows it.
-        const auto readAhead = [&](QWindow *at, QWidget *composing) {
-            const int settledBy = f.order.settled;
-            f.order.readAhead(QEvent::KeyPress, TableForm::readTime);
-            QCOMPARE(f.order.settled, settledBy + 1);
-            f.compose(composing, QStringLiteral("\u00E9"));
-            QVERIFY(turn());
-            QCOMPARE(f.where(Input::TextAtForm), Landed::Nowhere);
-            f.key(at, Qt::Key_A, Qt::ControlModifier, QString(), TableForm::readTime);
-            QCOMPARE(f.order.state(), next);
-        };
-        if (state == State::Idle) {
-            readAhead(f.window(true), f.box);
-        } else if (state == State::Prompting) {
-            InputOrder::Operation operation(f.order);
-            f.asking([&] {
-                readAhead(f.window(false), f.entry());
-                QTRY_COMPARE(f.where(Input::TextAtPrompt), Landed::Prompt);
-            });
-        } else {
-            InputOrder::Operation operation(f.order);
-            readAhead(f.window(true), f.box);
-        }
-        QTRY_VERIFY(f.where(Input::TextAtForm) != Landed::Nowhere);
-        QVERIFY2(f.chordAt() < f.landed(TableForm::landingOf(Input::TextAtForm)).second,
-                 "the text composed after the chord went before it");
-        return;
-    }
-    case Input::OperationStarts: {
-        // Settled once: as the input read ahead that starts it is read, or as it starts.
-        if (made != Made::Now) {
-            f.order.readAhead(QEvent::KeyPress, TableForm::readTime);
-            f.offer(f.window(true), TableForm::readTime);
-            if (made == Made::AfterReadAhead)
-                QVERIFY(turn());
-        }
-        const int settledBy = f.order.settled;
-        InputOrder::Operation operation(f.order);
-        QCOMPARE(f.order.settled - settledBy, made == Made::ByReadAhead ? 0 : 1);
-        QCOMPARE(f.order.state(), next);
-        f.follow();
-        QVERIFY(turn());
-        QCOMPARE(f.followed(), Landed::Nowhere);
-        return;
-    }
-    case Input::PromptShown: {
-        InputOrder::Operation operation(f.order);
-        f.make(Input::KeyAtForm);
-        f.asking([&] {
-            QCOMPARE(f.order.state(), next);
-            QTRY_COMPARE(f.where(Input::KeyAtForm), Landed::Prompt);
-        });
-        return;
-    }
-    case Input::PromptHidden: {
-        {
-            InputOrder::Operation operation(f.order);
-            f.asking([] {});
-            QCOMPARE(f.order.state(), next);
-            f.follow();
-            QVERIFY(turn());
-            QCOMPARE(f.followed(), Landed::Nowhere);
-        }
-        QTRY_COMPARE(f.followed(), Landed::Form);
-        return;
-    }
-    case Input::OperationEnds: {
-        {
-            InputOrder::Operation operation(f.order);
-            f.make(Input::KeyAtForm);
-        }
-        QCOMPARE(f.order.state(), next);
-        QTRY_COMPARE(f.where(Input::KeyAtForm), Landed::Form);
-        return;
-    }
-    default:
+    case Input::ReadAhead:
+        readAheadRow(f, state, next);
         break;
-    }
-
-    const auto checkLanded = [&](Landed expected) {
-        QTRY_VERIFY(f.followed() != Landed::Nowhere);
-        QCOMPARE(f.where(input), expected);
-        QCOMPARE(f.order.state(), next);
-        if (input == Input::ClickAtForm && made != Made::KeptDraggedOff)
-            QCOMPARE(f.tick->isChecked(), expected == Landed::Form);
-    };
-    const Landed expected = made == Made::Now ? arriving(to, input) : to == To::Refuse ? Landed::Nowhere
-                            : to == To::Form                          ? Landed::Form
-                                                                      : Landed::Prompt;
-    if (made == Made::Now && state == State::Idle) {
-        f.make(input);
-        f.follow();
-        checkLanded(expected);
-    } else if (made == Made::Now && state == State::Prompting) {
-        InputOrder::Operation operation(f.order);
-        f.asking([&] {
-            f.make(input);
-            f.follow();
-            checkLanded(expected);
-        });
-    } else if (made == Made::Now) {
-        // Kept: nothing has landed, however long the event loop runs.
-        InputOrder::Operation operation(f.order);
-        f.make(input);
-        f.follow();
-        QVERIFY(turn());
-        QCOMPARE(f.where(input), Landed::Nowhere);
-        QCOMPARE(f.followed(), Landed::Nowhere);
-        QCOMPARE(f.order.state(), next);
-    } else if (state == State::Idle) {
-        {
-            InputOrder::Operation operation(f.order);
-            if (made == Made::KeptDraggedOff) {
-                f.mouse(f.window(true), QEvent::MouseButtonPress, f.centre(f.tick));
-                f.mouse(f.window(true), QEvent::MouseButtonRelease, f.centre(f.tick) + QPoint(0, 40));
-            } else {
-                f.make(input);
-            }
-            f.follow();
-        }
-        checkLanded(expected);
-        if (made == Made::KeptDraggedOff) {
-            // The release goes to the control that took the press, which is then up again.
-            const auto release = f.landed([](const auto &l) { return l.type == QEvent::MouseButtonRelease; });
-            QCOMPARE(release.first, Landed::Form);
-            QCOMPARE(f.landings.seen[release.second].at, f.tick);
-            QVERIFY(!f.tick->isDown());
-        }
-    } else {
-        InputOrder::Operation operation(f.order);
-        f.make(input);
-        f.follow();
-        f.asking([&] { checkLanded(expected); });
+    case Input::OperationStarts:
+        operationStartsRow(f, made, next);
+        break;
+    case Input::PromptShown:
+    case Input::PromptHidden:
+    case Input::OperationEnds:
+        operationRow(f, input, next);
+        break;
+    default:
+        inputRow(f, state, input, made, to, next);
+        break;
     }
 }
 
