@@ -10,10 +10,35 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // QT_LOGGING_RULES="tabwright.input.debug=true" traces where each input goes.
 Q_LOGGING_CATEGORY(lcInput, "tabwright.input", QtWarningMsg)
+
+using State = InputOrder::State;
+using Input = InputOrder::Input;
+using To = InputOrder::To;
+
+// Each of Qt's inputs and the desktop's has one row in every state; the
+// operation's events have a row where they can come.
+constexpr bool eachInputOnce()
+{
+    for (State state : {State::Idle, State::Prompting, State::Between}) {
+        for (int i = 0; i <= int(Input::OperationEnds); ++i) {
+            int rows = 0;
+            for (const InputOrder::Row &row : InputOrder::table)
+                rows += row.state == state && row.input == Input(i);
+            if (rows > 1 || (rows == 0 && i <= int(Input::ReadAhead)))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(eachInputOnce());
 
 bool isKey(QEvent::Type t)
 {
@@ -29,6 +54,19 @@ bool isClick(QEvent::Type t)
 bool isDrop(QEvent::Type t)
 {
     return t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop;
+}
+
+bool atForm(Input input)
+{
+    switch (input) {
+    case Input::KeyAtPrompt:
+    case Input::OverrideAtPrompt:
+    case Input::ClickAtPrompt:
+    case Input::TextAtPrompt:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // Alt or Ctrl held with a key that is not itself a modifier.
@@ -67,56 +105,67 @@ InputOrder::~InputOrder()
     qApp->removeEventFilter(this);
 }
 
+const InputOrder::Row *InputOrder::rowFor(State state, Input input)
+{
+    const auto row = std::find_if(std::begin(table), std::end(table),
+                                  [&](const Row &r) { return r.state == state && r.input == input; });
+    return row == std::end(table) ? nullptr : row;
+}
+
 InputOrder::Operation::Operation(InputOrder &order) : m_order(order)
 {
-    if (!m_order.m_settledAsRead)
-        m_order.settle();
-    if (m_order.m_operations++ == 0 && m_order.m_state == State::Idle)
-        m_order.m_state = State::Between;
-    // The chord offered to the shortcuts has acted: the text composed after
-    // it is now kept behind it at once. Left to the next delivery, it would
-    // let an input method's later keys (a Return that answers) pass it.
-    if (m_order.m_awaited && m_order.m_awaited->offered)
-        m_order.releaseHeld();
+    m_order.step(Input::OperationStarts);
 }
 
 InputOrder::Operation::~Operation()
 {
-    if (--m_order.m_operations == 0) {
-        m_order.m_settledAsRead = false;
-        if (m_order.m_state == State::Between) {
-            m_order.m_state = State::Idle;
-            m_order.deliverLater();
-        }
-    }
+    m_order.step(Input::OperationEnds);
 }
 
+// Prompts are asked inside an operation only.
 void InputOrder::promptShown(QWidget *prompt)
 {
-    m_settledAsRead = false;
-    m_prompt = prompt;
-    m_state = State::Prompting;
-    deliverLater();
+    m_now.prompt = prompt;
+    step(Input::PromptShown);
 }
 
 void InputOrder::promptHidden()
 {
-    m_state = m_operations > 0 ? State::Between : State::Idle;
-    deliverLater();
+    step(Input::PromptHidden);
 }
 
 void InputOrder::readAhead(QEvent::Type type, quint64 timestamp)
 {
-    settle();
-    const Awaited awaited{type, timestamp, false};
     qCDebug(lcInput) << "read ahead" << type << timestamp;
-    m_awaited = awaited;
+    step(Input::ReadAhead);
+    const Awaited awaited{type, timestamp, false};
+    m_now.awaited = awaited;
     QTimer::singleShot(awaitMilliseconds, this, [this, awaited] {
-        if (m_awaited && m_awaited->sameInput(awaited)) {
-            qCDebug(lcInput) << "not delivered in time" << QEvent::Type(awaited.type) << awaited.timestamp;
+        if (m_now.awaited && m_now.awaited->sameInput(awaited)) {
+            qCDebug(lcInput) << "not delivered in time" << awaited.type << awaited.timestamp;
             releaseHeld();
         }
     });
+}
+
+// The row's action first, in the state the event found (what settling
+// commits goes where that state sends it), then its next state.
+void InputOrder::step(Input input)
+{
+    const Row *row = rowFor(m_now.state, input);
+    if (!row)
+        return;
+    qCDebug(lcInput) << input << "in" << m_now.state << "to" << row->to << "then" << row->next;
+    if (row->to == To::Settle && (input == Input::ReadAhead || !std::exchange(m_now.settledAsRead, false)))
+        settle();
+    m_now.state = row->next;
+    // The chord offered to the shortcuts has acted: the text composed after
+    // it is now kept behind it at once. Left to the next turn, it would let
+    // an input method's later keys (a Return that answers) pass it.
+    if (input == Input::OperationStarts && m_now.awaited && m_now.awaited->offered)
+        releaseHeld();
+    if (row->to == To::Deliver)
+        deliverLater();
 }
 
 void InputOrder::settle()
@@ -129,252 +178,195 @@ void InputOrder::settle()
 // The text an input method composed after the awaited input goes after it.
 void InputOrder::releaseHeld()
 {
-    m_awaited.reset();
-    for (Kept &held : m_held)
-        m_kept.push_back(std::move(held));
-    m_held.clear();
+    m_now.awaited.reset();
+    for (Kept &held : m_now.held)
+        m_now.kept.push_back(std::move(held));
+    m_now.held.clear();
     deliverLater();
-}
-
-bool InputOrder::isPrompt(const QWindow *window) const
-{
-    return m_prompt && m_prompt->windowHandle() == window;
 }
 
 bool InputOrder::promptUp() const
 {
-    return m_state == State::Prompting && m_prompt && m_prompt->isVisible();
+    return m_now.state == State::Prompting && m_now.prompt && m_now.prompt->isVisible();
+}
+
+// Qt gives the window system's input to a window first, then to its widgets;
+// an input method's text goes to a widget.
+std::optional<InputOrder::Input> InputOrder::inputOf(QObject *watched, const QEvent &event) const
+{
+    const QEvent::Type t = event.type();
+    if (t == QEvent::InputMethod) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *top = widget ? widget->window() : nullptr;
+        if (top && top == m_form)
+            return Input::TextAtForm;
+        if (top && top == m_now.prompt)
+            return Input::TextAtPrompt;
+        return std::nullopt;
+    }
+    auto *window = qobject_cast<QWindow *>(watched);
+    const bool form = window && window == m_form->windowHandle();
+    if (!form && !(window && m_now.prompt && window == m_now.prompt->windowHandle()))
+        return std::nullopt;
+    if (isKey(t))
+        return form ? Input::KeyAtForm : Input::KeyAtPrompt;
+    if (t == QEvent::ShortcutOverride)
+        return form ? Input::OverrideAtForm : Input::OverrideAtPrompt;
+    if (isClick(t))
+        return form ? Input::ClickAtForm : Input::ClickAtPrompt;
+    if (form && isDrop(t))
+        return Input::Drop;
+    if (form && t == QEvent::Close)
+        return Input::Close;
+    return std::nullopt;
 }
 
 bool InputOrder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event == m_forwarding)
+    if (event == m_now.forwarding)
         return false;
-    const QEvent::Type t = event->type();
-    if (t == QEvent::InputMethod)
-        return routeInputMethod(watched, event);
-    if (!isKey(t) && !isClick(t) && !isDrop(t) && t != QEvent::ShortcutOverride && t != QEvent::Close)
+    const std::optional<Input> input = inputOf(watched, *event);
+    if (!input)
         return false;
-    // Qt gives the window system's input to a window first, then to its widgets.
-    auto *window = qobject_cast<QWindow *>(watched);
-    if (!window || (window != m_form->windowHandle() && !isPrompt(window)))
-        return false;
-    return route(window, event);
-}
-
-bool InputOrder::route(QWindow *window, QEvent *event)
-{
-    const QEvent::Type t = event->type();
-    if (isPrompt(window) && (t == QEvent::Close || isDrop(t)))
-        return false;
-    if (t == QEvent::Close) {
-        // Closing the form, like a click on the dragon, waits for the input
-        // made before it; with a prompt up it is refused, as on a blocked window.
-        if (m_state == State::Idle && m_kept.empty())
-            return false;
-        if (m_state == State::Between || !m_kept.empty())
-            keep(window, event);
-        event->ignore();
+    if ((input == Input::TextAtForm || input == Input::TextAtPrompt) && m_now.awaited) {
+        qCDebug(lcInput) << *input << "held for" << m_now.awaited->type << m_now.awaited->timestamp;
+        m_now.held.push_back({*input, std::unique_ptr<QEvent>(event->clone())});
         return true;
     }
-    if (isDrop(t)) {
-        // Nothing is dropped on the form while an operation runs.
-        if (m_state == State::Idle)
-            return false;
-        event->ignore();
-        return true;
-    }
-
-    // The awaited input itself: offered to the shortcuts first, a chord has
-    // acted if no key press follows it; the text held for it follows it.
-    bool release = false;
-    if (m_awaited) {
-        const auto *input = static_cast<QInputEvent *>(event);
-        const Awaited delivered{t == QEvent::ShortcutOverride ? QEvent::KeyPress : t, quint64(input->timestamp()), false};
-        // A chord's modifier is pressed in the same millisecond as its key, as often as not.
-        if (m_awaited->sameInput(delivered) && (isClick(t) || isChordKey(*static_cast<QKeyEvent *>(event)))) {
-            m_settledAsRead = true;
-            // The next delivery ends it where the input started no operation,
-            // and releases what a chord that a shortcut took was awaited for.
-            deliverLater();
-            if (t == QEvent::ShortcutOverride)
-                m_awaited->offered = true;
-            else
-                release = true;
-        } else if (isKey(t) && m_awaited->type == QEvent::KeyPress && delivered.timestamp > m_awaited->timestamp) {
-            // An input method gives keys back in the order they were typed:
-            // a key typed after the chord comes once the chord has been given
-            // back, or taken by the input method, and is not coming. The text
-            // held was composed before this key.
-            releaseHeld();
-        }
-    }
-    const bool handled = routeInput(window, event);
+    const bool release = meetAwaited(*event);
+    const bool handled = arrive(*input, event);
     if (release)
         releaseHeld();
     return handled;
 }
 
-bool InputOrder::routeInput(QWindow *window, QEvent *event)
+// Whether this is the awaited input itself, delivered: offered to the
+// shortcuts first, a chord has acted if no key press follows it; the text
+// held for it follows it (true: once this has gone where it goes).
+bool InputOrder::meetAwaited(const QEvent &event)
 {
-    const QEvent::Type t = event->type();
-    const bool keptFirst = !m_kept.empty();
-
-    // Where Qt itself sends it.
-    bool qtsWay = false;
-    if (!keptFirst) {
-        switch (m_state) {
-        case State::Prompting:
-            qtsWay = isPrompt(window) && promptUp();
-            break;
-        case State::Between:
-            break;
-        case State::Idle:
-            // Qt matches shortcuts only for its active window: a key that reaches the
-            // form before Qt has activated it (or a prompt that has gone) is delivered by hand.
-            qtsWay = window == m_form->windowHandle() && (isClick(t) || QApplication::activeWindow() == m_form);
-            break;
-        }
-    }
-    qCDebug(lcInput) << t << "at" << window << "state" << int(m_state) << "kept" << m_kept.size()
-                     << (qtsWay ? "Qt's way" : "") << (isKey(t) ? static_cast<QKeyEvent *>(event)->key() : 0);
-    if (qtsWay)
+    const QEvent::Type t = event.type();
+    if (!m_now.awaited || !(isKey(t) || isClick(t) || t == QEvent::ShortcutOverride))
         return false;
-    if (t == QEvent::ShortcutOverride) {
-        // Taken from the shortcuts: the key itself follows.
-        event->accept();
-        return true;
-    }
-    if (keptFirst || m_state == State::Between) {
-        keep(window, event);
-        return true;
-    }
-    if (m_state == State::Prompting) {
-        if (isKey(t))
-            toPrompt(*event);
-        // A click on the form while a prompt is up is ignored, as on a blocked window.
-        return true;
-    }
-    // Idle: keys for the form that Qt would not match against its shortcuts.
-    if (isKey(t)) {
-        toForm(*event);
-        return true;
+    const auto &delivered = static_cast<const QInputEvent &>(event);
+    const Awaited is{t == QEvent::ShortcutOverride ? QEvent::KeyPress : t, quint64(delivered.timestamp()), false};
+    // A chord's modifier is pressed in the same millisecond as its key, as often as not.
+    if (m_now.awaited->sameInput(is) && (isClick(t) || isChordKey(static_cast<const QKeyEvent &>(event)))) {
+        // What it starts settles nothing more; the next turn ends that where
+        // it started no operation, and releases what a chord that a shortcut
+        // took was awaited for.
+        if (m_now.state == State::Idle)
+            m_now.settledAsRead = true;
+        deliverLater();
+        if (t != QEvent::ShortcutOverride)
+            return true;
+        m_now.awaited->offered = true;
+    } else if (isKey(t) && m_now.awaited->type == QEvent::KeyPress && is.timestamp > m_now.awaited->timestamp) {
+        // An input method gives keys back in the order they were typed: a
+        // key typed after the chord comes once the chord has been given back,
+        // or taken by the input method, and is not coming. The text held was
+        // composed before this key.
+        releaseHeld();
     }
     return false;
 }
 
-bool InputOrder::routeInputMethod(QObject *receiver, QEvent *event)
+// Input as it arrives meets its row in the state; behind kept input it waits
+// its turn, as between prompts. A drag cannot wait: a drop meets the state.
+bool InputOrder::arrive(Input input, QEvent *event)
 {
-    auto *widget = qobject_cast<QWidget *>(receiver);
-    if (!widget)
+    const State at = m_now.kept.empty() || input == Input::Drop ? m_now.state : State::Between;
+    const Row &row = *rowFor(at, input);
+    const bool qts = (row.to == To::Form || row.to == To::Prompt) && qtsWay(row.to, input);
+    qCDebug(lcInput) << input << event->type() << "in" << m_now.state << "kept" << m_now.kept.size() << "to"
+                     << row.to << (qts ? "Qt's way" : "")
+                     << (isKey(event->type()) ? static_cast<QKeyEvent *>(event)->key() : 0);
+    if (qts)
         return false;
-    QWidget *top = widget->window();
-    if (top != m_form && top != m_prompt)
-        return false;
-    qCDebug(lcInput) << "input method's text at" << widget << "state" << int(m_state) << "kept" << m_kept.size()
-                     << "held" << m_held.size() << "awaiting" << m_awaited.has_value();
-    if (m_awaited) {
-        m_held.push_back({nullptr, std::unique_ptr<QEvent>(event->clone())});
+    switch (row.to) {
+    case To::Form:
+    case To::Prompt:
+    case To::Keep:
+        if (input == Input::OverrideAtForm || input == Input::OverrideAtPrompt) {
+            // Taken from the shortcuts: the key itself follows.
+            event->accept();
+        } else if (row.to == To::Keep) {
+            if (input == Input::Close)
+                event->ignore();
+            keep(input, *event);
+        } else {
+            byHand(row.to, input, *event);
+        }
         return true;
-    }
-    if (!m_kept.empty() || m_state == State::Between) {
-        keep(nullptr, event);
+    case To::Refuse:
+        // A refused close leaves the window as it is.
+        if (input == Input::Close || input == Input::Drop)
+            event->ignore();
         return true;
+    case To::Settle:
+    case To::Deliver:
+        break;
     }
-    if (m_state == State::Prompting) {
-        if (top == m_prompt && promptUp())
-            return false;
-        toPrompt(*event);
-        return true;
-    }
-    if (top == m_form)
-        return false;
-    toForm(*event);
-    return true;
+    return false;
 }
 
-// A click is kept as its values, in an event of its own rather than a clone:
-// a clone shares its QEventPoint (implicitly shared) with the event Qt
-// delivered, and nothing documents that Qt leaves that point alone afterwards.
-void InputOrder::keep(QWindow *window, const QEvent *event)
+// Qt sends it there itself, and for a key matches that window's shortcuts
+// only where it is Qt's active window.
+bool InputOrder::qtsWay(To to, Input input) const
 {
-    std::unique_ptr<QEvent> copy;
-    const QEvent::Type t = event->type();
-    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick) {
-        const auto *m = static_cast<const QMouseEvent *>(event);
-        auto mouse = std::make_unique<QMouseEvent>(t, m->position(), m->scenePosition(), m->globalPosition(),
-                                                   m->button(), m->buttons(), m->modifiers(), m->pointingDevice());
-        mouse->setTimestamp(m->timestamp());
-        copy = std::move(mouse);
-    } else {
-        copy.reset(event->clone());
-    }
-    m_kept.push_back({window, std::move(copy)});
+    if (to == To::Prompt)
+        return !atForm(input) && promptUp();
+    const bool key = input == Input::KeyAtForm || input == Input::OverrideAtForm;
+    return atForm(input) && (!key || QApplication::activeWindow() == m_form);
 }
 
-void InputOrder::deliverLater()
+// As Qt would have delivered it there. A click counts against the state the
+// input before it left: on the window it was made on, while that is up.
+void InputOrder::byHand(To to, Input input, QEvent &event)
 {
-    if (m_deliveryQueued)
-        return;
-    m_deliveryQueued = true;
-    QMetaObject::invokeMethod(this, &InputOrder::deliverKept, Qt::QueuedConnection);
-}
-
-// One at a time: what one delivers may open a prompt, which takes the rest from here.
-void InputOrder::deliverKept()
-{
-    m_deliveryQueued = false;
-    // What the input read ahead started has begun, or it started nothing.
-    if (m_operations == 0)
-        m_settledAsRead = false;
-    // The chord was offered to the shortcuts and no key press followed: a shortcut took it.
-    if (m_awaited && m_awaited->offered)
-        releaseHeld();
-    while (!m_kept.empty() && m_state != State::Between) {
-        Kept kept = std::move(m_kept.front());
-        m_kept.pop_front();
-        deliver(kept);
-    }
-}
-
-void InputOrder::deliver(Kept &kept)
-{
-    const QEvent::Type t = kept.event->type();
-    qCDebug(lcInput) << "deliver kept" << t << "state" << int(m_state) << "left" << m_kept.size();
-    if (t == QEvent::Close) {
-        if (m_state == State::Idle)
-            m_form->close();
-        return;
-    }
-    if (!isClick(t)) {
-        if (m_state == State::Prompting)
-            toPrompt(*kept.event);
-        else
-            toForm(*kept.event);
-        return;
-    }
-    // A click counts against the state the input before it left: on the form
-    // it acts once no operation runs, and on a prompt only while that is up.
-    QWidget *window = nullptr;
-    if (kept.window && kept.window == m_form->windowHandle() && m_state == State::Idle)
-        window = m_form;
-    else if (kept.window && isPrompt(kept.window) && promptUp())
-        window = m_prompt;
+    QWidget *window = to == To::Form ? m_form : m_now.prompt.data();
     if (!window)
         return;
-    if (t == QEvent::Wheel) {
-        send(kept.window, kept.event.get());
+    switch (input) {
+    case Input::KeyAtForm:
+    case Input::KeyAtPrompt:
+        deliverKey(window, static_cast<const QKeyEvent &>(event));
+        return;
+    case Input::TextAtForm:
+    case Input::TextAtPrompt: {
+        std::unique_ptr<QEvent> copy(event.clone());
+        send(window->focusWidget() ? window->focusWidget() : window, copy.get());
         return;
     }
-    // To the control under it, as a click made on it: a press and its release.
-    const auto &m = static_cast<const QMouseEvent &>(*kept.event);
+    case Input::ClickAtForm:
+    case Input::ClickAtPrompt:
+        if (atForm(input) == (to == To::Form) && (to == To::Form || promptUp()))
+            click(window, event);
+        return;
+    case Input::Close:
+        window->close();
+        return;
+    default:
+        return;
+    }
+}
+
+// To the control under it, as a click made on it: a press and its release.
+void InputOrder::click(QWidget *window, QEvent &event)
+{
+    const QEvent::Type t = event.type();
+    if (t == QEvent::Wheel) {
+        send(window->windowHandle(), &event);
+        return;
+    }
+    const auto &m = static_cast<const QMouseEvent &>(event);
     QWidget *target = window->childAt(m.position().toPoint());
-    if (t == QEvent::MouseButtonRelease && m_pressedOn && m_pressedOn->window() == window)
-        target = m_pressedOn;
+    if (t == QEvent::MouseButtonRelease && m_now.pressedOn && m_now.pressedOn->window() == window)
+        target = m_now.pressedOn;
     if (!target)
         target = window;
     if (t != QEvent::MouseButtonRelease) {
-        m_pressedOn = target;
+        m_now.pressedOn = target;
         if (target->focusPolicy() & Qt::ClickFocus)
             target->setFocus(Qt::MouseFocusReason);
     }
@@ -384,32 +376,59 @@ void InputOrder::deliver(Kept &kept)
     send(target, &click);
 }
 
-void InputOrder::toPrompt(const QEvent &event)
+// A click is kept as its values, in an event of its own rather than a clone:
+// a clone shares its QEventPoint (implicitly shared) with the event Qt
+// delivered, and nothing documents that Qt leaves that point alone afterwards.
+void InputOrder::keep(Input input, const QEvent &event)
 {
-    if (!m_prompt)
-        return;
-    if (isKey(event.type())) {
-        deliverKey(m_prompt, static_cast<const QKeyEvent &>(event));
-        return;
+    std::unique_ptr<QEvent> copy;
+    const QEvent::Type t = event.type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick) {
+        const auto &m = static_cast<const QMouseEvent &>(event);
+        auto mouse = std::make_unique<QMouseEvent>(t, m.position(), m.scenePosition(), m.globalPosition(), m.button(),
+                                                   m.buttons(), m.modifiers(), m.pointingDevice());
+        mouse->setTimestamp(m.timestamp());
+        copy = std::move(mouse);
+    } else {
+        copy.reset(event.clone());
     }
-    std::unique_ptr<QEvent> copy(event.clone());
-    send(m_prompt->focusWidget() ? m_prompt->focusWidget() : m_prompt.data(), copy.get());
+    m_now.kept.push_back({input, std::move(copy)});
 }
 
-void InputOrder::toForm(const QEvent &event)
+void InputOrder::deliverLater()
 {
-    if (isKey(event.type())) {
-        deliverKey(m_form, static_cast<const QKeyEvent &>(event));
+    if (std::exchange(m_now.deliveryQueued, true))
         return;
+    QMetaObject::invokeMethod(this, &InputOrder::deliverKept, Qt::QueuedConnection);
+}
+
+// The kept input's turn, one at a time: what one delivers may open a prompt,
+// which takes the rest from here.
+void InputOrder::deliverKept()
+{
+    m_now.deliveryQueued = false;
+    // What the input read ahead started has begun, or it started nothing.
+    if (m_now.state == State::Idle)
+        m_now.settledAsRead = false;
+    // The chord was offered to the shortcuts and no key press followed: a shortcut took it.
+    if (m_now.awaited && m_now.awaited->offered)
+        releaseHeld();
+    while (!m_now.kept.empty()) {
+        const Row *row = rowFor(m_now.state, m_now.kept.front().input);
+        if (row->to == To::Keep)
+            return;
+        Kept kept = std::move(m_now.kept.front());
+        m_now.kept.pop_front();
+        qCDebug(lcInput) << "kept" << kept.input << "in" << m_now.state << "to" << row->to << "left" << m_now.kept.size();
+        if (row->to != To::Refuse)
+            byHand(row->to, kept.input, *kept.event);
     }
-    std::unique_ptr<QEvent> copy(event.clone());
-    send(m_form->focusWidget() ? m_form->focusWidget() : m_form, copy.get());
 }
 
 // What is sent here passes this filter once; what it leads to is filtered as ever.
 void InputOrder::send(QObject *receiver, QEvent *event)
 {
-    QEvent *outer = std::exchange(m_forwarding, event);
+    QEvent *outer = std::exchange(m_now.forwarding, event);
     QCoreApplication::sendEvent(receiver, event);
-    m_forwarding = outer;
+    m_now.forwarding = outer;
 }
