@@ -122,7 +122,6 @@ InputOrder::Operation::~Operation()
     m_order.step(Input::OperationEnds);
 }
 
-// Prompts are asked inside an operation only.
 void InputOrder::promptShown(QWidget *prompt)
 {
     m_now.prompt = prompt;

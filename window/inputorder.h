@@ -136,6 +136,7 @@ public:
     explicit InputOrder(QWidget *form);
     ~InputOrder() override;
 
+    // Where the table has brought it.
     State state() const { return m_now.state; }
 
     // What a press starts, from the press to its return: the prompts it asks
@@ -154,6 +155,7 @@ public:
         InputOrder &m_order;
     };
 
+    // Only inside an operation: a prompt outside one has no row.
     void promptShown(QWidget *prompt);
     void promptHidden();
 
@@ -172,7 +174,8 @@ protected:
 
     // The one place that settles: commits what an input method shows as
     // being composed, where it stands, and forgets a pending dead key or
-    // Compose sequence.
+    // Compose sequence. Virtual so that a test, with no input method to see
+    // it in, can count it.
     virtual void settle();
 
 private:
