@@ -123,6 +123,20 @@ void PromptTest::modalToTheUserNotToQt()
     }
 }
 
+// What a prompt answers once `type` has sent keys to its entry, and OK is clicked.
+static QString answerAfter(const std::function<void(QWidget *entry)> &type)
+{
+    QWidget owner;
+    owner.show();
+    WindowPrompter prompter(&owner);
+    const auto typeInto = [&](QDialog *dialog) { type(dialog->findChild<QLineEdit *>()); };
+    const Answers answers = {{"Enter table name", QString(), typeInto}};
+    std::string answer = "not asked";
+    if (answering(answers, [&] { answer = prompter.ask("Enter table name"); }) != questionsOf(answers))
+        return QStringLiteral("(the prompt was not answered)");
+    return QString::fromStdString(answer);
+}
+
 // One key press as the window system gives it: key, modifiers, text, auto-repeat.
 struct Stroke {
     int key;
@@ -166,11 +180,7 @@ void PromptTest::chordsAndHeldKeysTypeNothing()
 {
     QFETCH(QList<Stroke>, strokes);
     QFETCH(QString, typed);
-    QWidget owner;
-    owner.show();
-    WindowPrompter prompter(&owner);
-    auto strike = [&](QDialog *dialog) {
-        QWidget *entry = dialog->findChild<QLineEdit *>();
+    const auto strike = [&](QWidget *entry) {
         for (const Stroke &s : strokes) {
             QKeyEvent down(QEvent::KeyPress, s.key, s.modifiers, s.text, s.autoRepeat);
             QCoreApplication::sendEvent(entry, &down);
@@ -178,10 +188,7 @@ void PromptTest::chordsAndHeldKeysTypeNothing()
             QCoreApplication::sendEvent(entry, &up);
         }
     };
-    const Answers answers = {{"Enter length", QString(), strike}};
-    std::string answer = "not asked";
-    QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter length"); }), questionsOf(answers));
-    QCOMPARE(QString::fromStdString(answer), typed);
+    QCOMPARE(answerAfter(strike), typed);
 }
 
 void PromptTest::aRepeatReadAsAPressTypesNothing_data()
@@ -199,11 +206,7 @@ void PromptTest::aRepeatReadAsAPressTypesNothing()
 {
     QFETCH(quint64, pressedAgainAt);
     QFETCH(QString, typed);
-    QWidget owner;
-    owner.show();
-    WindowPrompter prompter(&owner);
-    auto strike = [&](QDialog *dialog) {
-        QWidget *entry = dialog->findChild<QLineEdit *>();
+    const auto strike = [&](QWidget *entry) {
         const auto send = [entry](QEvent::Type type, int key, const QString &text, quint64 time) {
             QKeyEvent event(type, key, Qt::NoModifier, text);
             event.setTimestamp(time);
@@ -215,10 +218,7 @@ void PromptTest::aRepeatReadAsAPressTypesNothing()
         send(QEvent::KeyPress, Qt::Key_E, QStringLiteral("E"), 800);
         send(QEvent::KeyRelease, Qt::Key_E, QStringLiteral("E"), 850);
     };
-    const Answers answers = {{"Enter table name", QString(), strike}};
-    std::string answer = "not asked";
-    QCOMPARE(answering(answers, [&] { answer = prompter.ask("Enter table name"); }), questionsOf(answers));
-    QCOMPARE(QString::fromStdString(answer), typed);
+    QCOMPARE(answerAfter(strike), typed);
 }
 
 // The prompt's native window is made once: however a question is answered,
