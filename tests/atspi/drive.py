@@ -4,6 +4,7 @@
 by accessibility actions alone, over the AT-SPI bus, reading everything back
 through the same interfaces. Usage: drive.py REPLAY (the composer replay tool).
 """
+import os
 import subprocess
 import sys
 import time
@@ -202,6 +203,8 @@ def main():
     for kind in ('object:state-changed', 'object:text-changed', 'object:text-caret-moved',
                  'object:property-change:accessible-name', 'window:activate', 'window:deactivate', 'focus:'):
         pyatspi.Registry.registerEventListener(on_event, kind)
+    with open(os.environ['SESSION_READY'], 'w') as ready:
+        ready.write('listening\n')
     app = pump(application, 30)
     if not check(app is not None, 'the program is on the accessibility bus'):
         return 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with the program on a private X server (no window manager),
 # a private D-Bus session bus and the accessibility bus, as a screen reader
-# meets it. Usage: session.sh PROGRAM COMMAND...  (the command gets PROGRAM_PID)
+# meets it. Usage: session.sh PROGRAM COMMAND...  The command writes a line to
+# the fifo SESSION_READY once the program may start.
 # Skips (77) where the tools are not installed, outside CI.
 set -euo pipefail
 program=$1
@@ -59,14 +60,25 @@ export DBUS_SESSION_BUS_ADDRESS
 "$launcher" --launch-immediately --a11y=1 >"$dir/launcher.log" 2>&1 &
 pids+=($!)
 
-# The program talks to the accessibility bus even when no desktop says a reader is running.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$dir/program.err" &
-PROGRAM_PID=$!
-pids+=($PROGRAM_PID)
-export PROGRAM_PID
-
+# The command starts first and says when its listeners are registered: Qt
+# asks the registry for them once as it joins the bus and then follows the
+# registry's news of new ones, and a listener registered in between reaches
+# it by neither. A reader is there before the programs it reads.
+mkfifo "$dir/ready"
+export SESSION_READY=$dir/ready
+"$@" &
+command=$!
+pids+=($command)
 status=0
-"$@" || status=$?
+if read -r -t 60 <>"$dir/ready" _; then
+    # The program talks to the accessibility bus even when no desktop says a reader is running.
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$dir/program.err" &
+    pids+=($!)
+    wait "$command" || status=$?
+else
+    echo "the command never said it was ready"
+    status=1
+fi
 if [ -s "$dir/program.err" ]; then
     echo "the program wrote to stderr:"
     cat "$dir/program.err"
