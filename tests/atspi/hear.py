@@ -321,7 +321,7 @@ def attempt(log_path):
 
 def main():
     if other_orca():
-        skip('another Orca runs for this user')
+        skip('another Orca runs for this user, and this system gives the session no process namespace of its own')
     log = None
     try:
         log = attempt('orca-session.log')
