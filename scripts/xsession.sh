@@ -2,7 +2,8 @@
 # (or start_xserver for the X server alone). Sets DISPLAY and stops everything it
 # started when the calling script exits; a script that sets its own EXIT trap
 # afterwards calls stop_xsession from it.
-# XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24);
+# XSESSION_SCREEN sets the screen's size and depth (default 1024x640x24),
+# XSESSION_SERVER_OPTIONS adds options of the X server's own (such as -r);
 # XSESSION_WM=none makes start_xsession start no window manager; otherwise
 # XSESSION_WM_PID is the window manager's process, for tests that make it slow.
 
@@ -33,7 +34,7 @@ start_xserver() {
     XSESSION_DIR=$(mktemp -d)
     chmod 700 "$XSESSION_DIR"
     trap stop_xsession EXIT
-    "$@" Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x640x24}" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" 2>"$XSESSION_DIR/xvfb.log" &
+    "$@" Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x640x24}" -nolisten tcp -noreset ${XSESSION_SERVER_OPTIONS:-} 3>"$XSESSION_DIR/display" 2>"$XSESSION_DIR/xvfb.log" &
     XSESSION_PIDS+=($!)
     local i
     for i in $(seq 100); do

@@ -132,6 +132,19 @@ class Session:
         self.log = log
         self.mark = 0
         self.sent = 0  # the log's length as the last key was sent
+        self.held = None
+
+    def hold(self, key):
+        """Presses a key and holds it: see prompts()."""
+        self.sent = len(self.log.lines)
+        subprocess.run(['xdotool', 'keydown', '--clearmodifiers', key], check=True)
+        self.held = key
+
+    def let_go(self):
+        if self.held:
+            subprocess.run(['xdotool', 'keyup', self.held], check=True)
+            self.held = None
+            self.log.settle()
 
     def keys(self, *keys):
         for k in keys:
@@ -182,7 +195,25 @@ class Session:
                 return line
         return None
 
-    def prompts(self, questions, answers):
+    def prompts(self, opener, questions, answers):
+        """Presses opener, which opens the first prompt, and answers each.
+        The key that opens or answers a prompt is let go once Orca has said
+        what it brought, as the X server (started with auto-repeat off) lets
+        it: Orca 43, reading a key while it has no active window (the last
+        prompt's deactivation handled, the next one's activation not yet),
+        takes the window it finds active for its own and passes over that
+        window's activation in silence, so a release read in that moment
+        would hide the question whatever the program does."""
+        if opener == 'space':
+            self.keys(opener)  # a button acts as Space is let go
+        else:
+            self.hold(opener)
+        try:
+            self._answer(questions, answers)
+        finally:
+            self.let_go()
+
+    def _answer(self, questions, answers):
         for question, answer in zip(questions, answers):
             # Keys go to the prompt once it is the active window, which Orca says.
             start = self.sent
@@ -193,8 +224,9 @@ class Session:
                 raise OrcaFellBehind(question, silent[silent.index('ORCA:'):])
             if not self.expect(f'the prompt is heard with its message "{question}"', wanted, 0 if found else 1):
                 return
+            self.let_go()
             self.type(answer)
-            self.keys('Return')
+            self.hold('Return')
         self.expect('the window is active again', said('Tabwright'))
 
 
@@ -216,36 +248,35 @@ def session(log):
     questions, lines = replay(operations)
     asked = iter(questions)
 
-    def answer(step):
+    def answer(step, opener):
         answers = steps[step][1]
-        s.prompts([next(asked) for _ in answers], answers)
+        s.prompts(opener, [next(asked) for _ in answers], answers)
 
     if not s.expect('the window opens with the focus on the statement', said('Statement text'), 60):
         return
     s.once('alt+a', 'Add with nothing pending and the box empty: "Nothing added"',
            'notification Nothing added')
 
-    s.keys('alt+m')
-    answer(0)
+    answer(0, 'alt+m')
     s.once('alt+a', 'Add, the focus in the box: the first line', f'notification Added: {lines[0]}')
 
     # Number and Not Null share N, Add field and Foreign Key share F: the
     # first press of such a key finds one, the next the other; Space presses.
-    s.keys('alt+n', 'space', 'alt+n', 'space', 'alt+f', 'alt+f', 'space')
-    answer(1)
+    s.keys('alt+n', 'space', 'alt+n', 'space', 'alt+f', 'alt+f')
+    answer(1, 'space')
     s.once('alt+a', 'Add, the focus on Add field: the column', f'notification Added: {lines[1]}')
 
     # Number and Not Null off, Check (Tab reaches it) and Varchar2 on.
     s.keys('alt+n', 'space', 'alt+n', 'space', 'Tab', 'space', 'alt+v')
-    s.keys('alt+f', 'alt+f', 'space')
-    answer(2)
+    s.keys('alt+f', 'alt+f')
+    answer(2, 'space')
     # Space on Add to statement itself, whose description then changes.
     s.keys('shift+Tab')
     s.once('space', 'Add, pressed on its button: the check list', f'notification Added: {lines[2]}')
 
     # Back past the statement round to the last control.
-    s.keys('shift+Tab', 'shift+Tab', 'shift+Tab', 'space')
-    answer(3)
+    s.keys('shift+Tab', 'shift+Tab', 'shift+Tab')
+    answer(3, 'space')
     s.once('alt+a', 'Add: the composite key', f'notification Added: {lines[3]}')
 
     s.once('ctrl+z', 'Ctrl+Z on the button: what it took out',

@@ -21,7 +21,8 @@ if [ -z "${ORCA_SESSION_ALONE:-}" ] &&
     export ORCA_SESSION_ALONE=1
     exec unshare --user --map-current-user --pid --fork --mount-proc bash "${BASH_SOURCE[0]}" "$@"
 fi
-start_xsession || skip "no X server here"
+# Without auto-repeat: hear.py holds a key until Orca has said what it brought.
+XSESSION_SERVER_OPTIONS=-r start_xsession || skip "no X server here"
 # A home of its own, which goes with the X session's folder.
 export HOME=$XSESSION_DIR/home
 mkdir "$HOME"
