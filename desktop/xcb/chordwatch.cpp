@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -15,6 +16,7 @@ class ChordWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     ChordWatch(QObject *owner, std::function<void(QEvent::Type, quint64)> read) : QObject(owner), m_read(std::move(read))
     {
+        m_xinput = xinputOpcode();
         qApp->installNativeEventFilter(this);
     }
 
@@ -35,10 +37,13 @@ public:
             break;
         }
         case XCB_BUTTON_PRESS:
-            m_read(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time);
+            readButton(QEvent::MouseButtonPress, reinterpret_cast<xcb_button_press_event_t *>(event)->time);
             break;
         case XCB_BUTTON_RELEASE:
-            m_read(QEvent::MouseButtonRelease, reinterpret_cast<xcb_button_release_event_t *>(event)->time);
+            readButton(QEvent::MouseButtonRelease, reinterpret_cast<xcb_button_release_event_t *>(event)->time);
+            break;
+        case XCB_GE_GENERIC:
+            readXInputButton(*reinterpret_cast<const xcb_ge_generic_event_t *>(event));
             break;
         default:
             break;
@@ -47,7 +52,58 @@ public:
     }
 
 private:
+    // XInput 2's device event as the protocol lays it out: its time follows
+    // the device id (XI2proto.h, xXIDeviceEvent).
+    struct XInputDeviceEvent {
+        quint8 type;
+        quint8 extension;
+        quint16 sequence;
+        quint32 length;
+        quint16 evtype;
+        quint16 deviceid;
+        quint32 time;
+    };
+    static constexpr quint16 xiButtonPress = 4;
+    static constexpr quint16 xiButtonRelease = 5;
+
+    // Where the X server has XInput 2, Qt reads clicks through it.
+    void readXInputButton(const xcb_ge_generic_event_t &event)
+    {
+        if (m_xinput == 0 || event.extension != m_xinput ||
+            (event.event_type != xiButtonPress && event.event_type != xiButtonRelease))
+            return;
+        const auto *device = reinterpret_cast<const XInputDeviceEvent *>(&event);
+        readButton(event.event_type == xiButtonPress ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                   device->time);
+    }
+
+    // A button can come more than once, for each device and window it is
+    // selected on, with the same time: told once.
+    void readButton(QEvent::Type type, quint32 time)
+    {
+        quint32 &last = type == QEvent::MouseButtonPress ? m_lastPress : m_lastRelease;
+        if (std::exchange(last, time) != time)
+            m_read(type, time);
+    }
+
+    static quint8 xinputOpcode()
+    {
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return 0;
+        static const char name[] = "XInputExtension";
+        xcb_query_extension_reply_t *reply =
+            xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+        const quint8 opcode = reply && reply->present ? reply->major_opcode : 0;
+        std::free(reply);
+        return opcode;
+    }
+
     std::function<void(QEvent::Type, quint64)> m_read;
+    quint8 m_xinput = 0;
+    quint32 m_lastPress = 0;
+    quint32 m_lastRelease = 0;
 };
 
 } // namespace

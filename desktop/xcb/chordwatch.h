@@ -16,8 +16,7 @@ class QObject;
 // a click as it is read, so this watches the X events themselves: each Alt
 // or Ctrl chord and each click is told to `read` (its Qt event type and time)
 // as it is read, synchronously, so that the window can settle the
-// composition there, for as long as `owner` lives. Clicks come here only as
-// core X events: where the X server has XInput 2, Qt 6.4 reads them through
-// it, this sees none, and the operation a click starts settles the
-// composition itself as it acts.
+// composition there, for as long as `owner` lives. Clicks come as core X
+// events or, where the X server has XInput 2 and Qt 6.4 reads them through
+// it, as its button events.
 void watchInputAsRead(QObject *owner, std::function<void(QEvent::Type type, quint64 timestamp)> read);

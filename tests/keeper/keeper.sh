@@ -267,6 +267,7 @@ second_signal)
     within 50 grep -qx ready "$work/manager" || fail "the deaf manager did not start"
     compose_and_copy
     kill -TERM "$pid"
+    # A span of time is what is tested: a second on, the program still waits.
     sleep 1
     kill -0 "$pid" 2>/dev/null || fail "the program did not wait for the clipboard manager"
     start=$(date +%s%N)
@@ -334,8 +335,7 @@ nothing_copied)
     start_program
     quit_by_dragon
     within 50 program_gone || fail "the program did not end"
-    # Given time to start, were one started.
-    sleep 1
+    # A keeper the program starts is running before the program ends.
     no_keeper || fail "a keeper started with nothing copied"
     [ "$("$probe" owner)" = 0 ] || fail "someone owns the clipboard"
     echo "  nothing copied: after the quit the clipboard has no owner, and xclip reads nothing"
@@ -346,7 +346,6 @@ other_owner)
     offer "$work/other"
     quit_by_close_box
     within 50 program_gone || fail "the program did not end"
-    sleep 1
     no_keeper || fail "a keeper started for a clipboard the program no longer owned"
     xclip -o -selection clipboard | cmp -s - "$work/other" || fail "the other program's text is gone"
     echo "  before the quit xclip read $(xclip -o -selection clipboard), and after it the same"

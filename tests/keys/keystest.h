@@ -2,14 +2,20 @@
 #pragma once
 
 #include "formfixture.h"
+#include "xhelpers.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <csignal>
 #include <functional>
@@ -138,6 +144,21 @@ protected:
     // as under a user's fingers.
     [[nodiscard]] bool typeKeys(const QStringList &keys, int delay) const
     {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), xdotoolArgs(keys, delay));
+        return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000) &&
+               xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    }
+
+    // The same while the program reads nothing, as if it were stopped: all
+    // of it is there at once when it goes on, keys and clicks mixed.
+    [[nodiscard]] bool typeKeysUnread(const QStringList &keys, int delay) const
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), xdotoolArgs(keys, delay)) == 0;
+    }
+
+    QStringList xdotoolArgs(const QStringList &keys, int delay) const
+    {
         QStringList args;
         for (const QString &key : keys) {
             if (key.startsWith(u'~')) {
@@ -157,10 +178,7 @@ protected:
                 args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(delay) << key;
             }
         }
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), args);
-        return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000) &&
-               xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+        return args;
     }
 
     // xdotool's key names, as a list.
@@ -195,6 +213,69 @@ protected:
         std::function<void(QWidget *)> m_then;
     };
 
+    // Waits until the program has handled every event the X server sent it
+    // before this call (X11 only): a property it changes on its own window
+    // comes back to it as an event behind all of them. False where there is
+    // no X connection, or the answer never came.
+    [[nodiscard]] bool everythingSentIsRead() const
+    {
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return false;
+        struct Answer : QAbstractNativeEventFilter {
+            xcb_window_t window = XCB_NONE;
+            xcb_atom_t atom = XCB_ATOM_NONE;
+            bool seen = false;
+            bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+            {
+                if (type != "xcb_generic_event_t")
+                    return false;
+                const auto *event = static_cast<const xcb_generic_event_t *>(message);
+                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                    const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+                    seen = seen || (notify->window == window && notify->atom == atom);
+                }
+                return false;
+            }
+        } answer;
+        answer.window = xcb_window_t(m_form->form()->winId());
+        answer.atom = internAtom(connection, "TABWRIGHT_TEST_PING");
+        if (answer.atom == XCB_ATOM_NONE)
+            return false;
+        qApp->installNativeEventFilter(&answer);
+        const quint32 ping = 1;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, answer.window, answer.atom, XCB_ATOM_CARDINAL, 32, 1,
+                            &ping);
+        xcb_flush(connection);
+        const bool answered = QTest::qWaitFor([&] { return answer.seen; }, 10000);
+        qApp->removeNativeEventFilter(&answer);
+        return answered;
+    }
+
+    // Types a marker key (End) last and waits for it to reach the form,
+    // wherever its focus is: what was typed before it has met its fate by
+    // then, an input method's answers included, since it answers keys in turn.
+    [[nodiscard]] bool markerArrives() const
+    {
+        struct Seen : QObject {
+            QWidget *form = nullptr;
+            bool seen = false;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                seen = seen || (event->type() == QEvent::KeyPress && widget && widget->window() == form &&
+                                static_cast<QKeyEvent *>(event)->key() == Qt::Key_End);
+                return false;
+            }
+        } seen;
+        seen.form = m_form->form();
+        qApp->installEventFilter(&seen);
+        const bool arrived = typeKeys({QStringLiteral("End")}, 0) && QTest::qWaitFor([&] { return seen.seen; }, 5000);
+        qApp->removeEventFilter(&seen);
+        return arrived;
+    }
+
     // The window manager's process on X11 (XSESSION_WM_PID, from
     // scripts/xsession.sh), for typeWhileThePromptWaits; 0 where there is none.
     static pid_t windowManager()
@@ -207,10 +288,11 @@ protected:
     // The moment between a prompt appearing and the window manager giving it
     // the keyboard, held open: the window manager is stopped while `opening`
     // opens a prompt and `keys` are typed at the window it blocks, as if it
-    // were slow; then it goes on, and once the prompt has the keyboard,
+    // were slow; once the prompt's entry shows `arrived` (or after a while,
+    // when it never does), it goes on, and once the prompt has the keyboard,
     // Return answers it. False when no prompt opened, or there is no window
     // manager to stop.
-    [[nodiscard]] bool typeWhileThePromptWaits(const QStringList &opening, const QStringList &keys)
+    [[nodiscard]] bool typeWhileThePromptWaits(const QStringList &opening, const QStringList &keys, const QString &arrived)
     {
         const pid_t wm = windowManager();
         if (wm <= 0)
@@ -221,7 +303,10 @@ protected:
         const auto atThePrompt = [&] {
             QWidget *prompt = openPrompt();
             typed = prompt && QGuiApplication::focusWindow() == m_form->form()->windowHandle() && typeKeys(keys, 0);
-            QTest::qWait(300); // what reaches the blocked window has met its fate
+            // What reaches the blocked window has met its fate once the entry shows it;
+            // anything else it brought shows in the checks after the answer.
+            auto *entry = prompt ? prompt->findChild<QLineEdit *>() : nullptr;
+            (void)(entry && QTest::qWaitFor([&] { return entry->text() == arrived; }, 5000));
             ::kill(wm, SIGCONT);
             answered = typed &&
                        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == prompt->windowHandle(); }, 5000) &&

@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../skip.sh"
 program=$1
 shift
-for tool in sway wtype; do
+for tool in sway swaymsg wtype; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
@@ -38,7 +38,17 @@ done
 # time, so that the keys each wtype of the test sends find the window listening.
 (cd / && exec "${user_env[@]}" WAYLAND_DISPLAY="$socket" "${as[@]}" wtype -s 3600000) &
 pids+=($!)
-sleep 0.5
+# Once sway lists it among its inputs, the seat has its keyboard.
+keyboard() {
+    local ipc
+    ipc=$(compgen -G "$dir/sway-ipc.*.sock" | head -1) && [ -n "$ipc" ] &&
+        SWAYSOCK=$ipc swaymsg -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'
+}
+for _ in $(seq 100); do
+    keyboard && break
+    sleep 0.1
+done
+keyboard || { echo "sway never had the virtual keyboard:"; tail -5 "$dir/sway.log"; exit 1; }
 # Run in the foreground: the test's own status is this script's.
 cd /
 "${user_env[@]}" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none \

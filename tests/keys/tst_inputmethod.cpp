@@ -9,7 +9,6 @@
 #include "keystest.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -110,7 +109,7 @@ void InputMethodTest::composedAfterOpening()
     QVERIFY(QTest::qWaitFor([&] { return typed; }, 10000));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
     (void)QTest::qWaitFor([&] { return !openPrompt() && description() == expected; }, 5000);
-    QTest::qWait(300); // nothing comes late
+    QVERIFY2(markerArrives(), "a key typed after the answer never reached the form");
     QCOMPARE(description(), expected);
     QCOMPARE(text()->contents(), QString());
     QCOMPARE(preedit(), QString());
@@ -138,7 +137,7 @@ void InputMethodTest::composedBeforeThePromptHasTheKeyboard()
     const QString composed = composedInBox(syllable);
     QVERIFY2(!composed.isEmpty() && composed.front().unicode() > 0x7f, qPrintable(composed));
 
-    QVERIFY(typeWhileThePromptWaits(keyNames({"alt+m"}), syllable));
+    QVERIFY(typeWhileThePromptWaits(keyNames({"alt+m"}), syllable, composed));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
     (void)QTest::qWaitFor([&] { return !openPrompt() && description() == expected; }, 5000);
     QCOMPARE(description(), expected);
@@ -149,46 +148,41 @@ void InputMethodTest::composingSettledFirst_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("composing"); // keys that leave text being composed
+    QTest::addColumn<QString>("commit");        // the key that commits it
     QTest::addColumn<QStringList>("operation");
 
     const QStringList ka = keyNames({"k", "a"});
-    QTest::newRow("anthy, Alt+A") << QStringLiteral("anthy") << ka << keyNames({"alt+a"});
-    QTest::newRow("anthy, Add to statement clicked") << QStringLiteral("anthy") << ka << QStringList{QStringLiteral("@cmdadd")};
-    QTest::newRow("pinyin, Alt+A") << QStringLiteral("libpinyin") << keyNames({"n", "i"}) << keyNames({"alt+a"});
+    QTest::newRow("anthy, Alt+A") << QStringLiteral("anthy") << ka << QStringLiteral("Return") << keyNames({"alt+a"});
+    QTest::newRow("anthy, Add to statement clicked")
+        << QStringLiteral("anthy") << ka << QStringLiteral("Return") << QStringList{QStringLiteral("@cmdadd")};
+    QTest::newRow("pinyin, Alt+A")
+        << QStringLiteral("libpinyin") << keyNames({"n", "i"}) << QStringLiteral("space") << keyNames({"alt+a"});
 }
 
 void InputMethodTest::composingSettledFirst()
 {
     QFETCH(QString, engine);
     QFETCH(QStringList, composing);
+    QFETCH(QString, commit);
     QFETCH(QStringList, operation);
 
     QVERIFY2(useEngine(engine), qPrintable(engine));
+    // What the keys leave standing is what their commit key commits (pinyin
+    // shows its first guess as it composes).
+    const QString standing = composedInBox(composing + QStringList{commit});
+    QVERIFY2(!standing.isEmpty() && standing.front().unicode() > 0x7f, qPrintable(standing));
     const Answers answers = {{QStringLiteral("Enter table name"), QStringLiteral("EMP")}};
     QCOMPARE(m_form->press("cmdmakenew", answers), questionsOf(answers));
     text()->setFocus();
     QVERIFY(typeKeys(composing, 40));
-    // What stands once the input method has dealt with every key (pinyin
-    // shows a first guess after the first letter).
-    QString standing;
-    QElapsedTimer unchanged;
-    unchanged.start();
-    (void)QTest::qWaitFor(
-        [&] {
-            if (const QString now = preedit(); now != standing) {
-                standing = now;
-                unchanged.restart();
-            }
-            return !standing.isEmpty() && unchanged.hasExpired(300);
-        },
-        5000);
-    QVERIFY2(!standing.isEmpty(), "the input method composed nothing");
+    (void)QTest::qWaitFor([&] { return preedit() == standing; }, 5000);
+    QCOMPARE(preedit(), standing);
 
     QVERIFY(typeKeys(operation, 40));
     const QString expected = standing + QStringLiteral("\r\nCREATE TABLE EMP(");
     (void)QTest::qWaitFor([&] { return text()->contents() == expected; }, 3000);
-    // An input method that commits late does so within a round trip to IBus.
-    QTest::qWait(300);
+    // An input method that commits late does so before it answers a later key.
+    QVERIFY2(markerArrives(), "a key typed after the operation never reached the form");
     QCOMPARE(text()->contents(), expected);
     QCOMPARE(preedit(), QString());
 }

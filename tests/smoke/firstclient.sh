@@ -49,7 +49,8 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 window=$(wait_for_window Tabwright) || { echo "no window:"; cat "$dir/program.log" "$dir/xvfb.log"; exit 1; }
-sleep 1
+# Its answer to a ping comes once it has handled all that came before.
+"$XPING" "$window" || { echo "the window does not answer:"; cat "$dir/program.log"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "it ended:"; cat "$dir/program.log"; exit 1; }
 xdotool getwindowname "$window" >/dev/null || { echo "the window is gone"; exit 1; }
 connections=$(x_connections "$pid")

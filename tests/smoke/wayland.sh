@@ -137,7 +137,11 @@ expect_native() {
         sleep 0.1
     done
     grep -Eq 'wl_surface@[0-9]+\.attach\(wl_buffer' "$log" || fail "no frame reached the compositor"
-    sleep 1
+    # The compositor's answer to the first frame, once the program has read it.
+    for i in $(seq 150); do
+        awk '/\.attach\(wl_buffer/ { a = 1 } a && /^\[ *[0-9.]+\] wl_callback[@#][0-9]+\.done\(/ { f = 1 } END { exit !f }' "$log" && break
+        sleep 0.1
+    done
     running || fail "it did not keep running"
     local app_id min max mode
     app_id=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_app_id\("[^"]*"\)' "$log" | tail -1 | sed 's/.*("\(.*\)")/\1/' || true)
@@ -174,7 +178,7 @@ expect_x11() {
     local display=$1 window
     window=$(DISPLAY=$display wait_for_window Tabwright) || fail "no window on the X server $display"
     eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
-    sleep 1
+    DISPLAY=$display "$XPING" "$window" || fail "the window does not answer"
     running || fail "it did not keep running"
     echo "  window $window on $display, ${WIDTH}x${HEIGHT}"
     [ "$WIDTH" = 799 ] && [ "$HEIGHT" = 478 ] || fail "expected 799x478"

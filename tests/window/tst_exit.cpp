@@ -50,7 +50,11 @@ void ExitTest::clickElsewhereDoesNot()
     QVERIFY(form.shown());
     QTimer::singleShot(0, form.form(), [&form] {
         QTest::mouseClick(form.text(), Qt::LeftButton, {}, QPoint(300, 400));
-        QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+        // The click is delivered as it is made, and whatever it sets going is
+        // posted before this: once that has had a turn of the event loop
+        // (which would end the loop there had it quit), a turn later, this ends it.
+        QMetaObject::invokeMethod(
+            qApp, [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(7); }); }, Qt::QueuedConnection);
     });
     QCOMPARE(runEventLoop(), 7);
 }

@@ -233,15 +233,15 @@ void LargeInputTest::entryCaretStandsStillWhenLong()
     counter.paints = 0;
     QTest::keySequence(entry.get(), QKeySequence::Paste);
     QCOMPARE(entry->text().size(), AnswerEntry::longestBlinking + 3);
-    // The paste repaints, however slowly; once a tenth of a second passes
-    // without a paint, that is done (a blinking caret would paint again later).
+    // The paste repaints, however slowly; once it has painted and what it
+    // posted meanwhile is delivered, that is done: a blinking caret paints
+    // again only when its timer fires.
     QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
-    for (int i = 0; i < 50 && counter.paints > 0; ++i) {
-        counter.paints = 0;
-        QTest::qWait(100);
-    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     counter.paints = 0;
-    QTest::qWait(flashTime * 2); // a quiet interval: nothing may be painted in it
+    // What is tested is a span of time: no paint in two caret flashes.
+    QTest::qWait(flashTime * 2);
     QCOMPARE(counter.paints, 0);
 
     // Shortened, it blinks again.
