@@ -87,6 +87,17 @@ apt_config_waiting() {
     } >"$1"
 }
 
+# The apt sources of the Debian release $1 in the archive this machine's apt
+# fetches its own release from: the same suites (the release, its updates,
+# its security fixes) and components, under the other release's name.
+release_sources() {
+    local here
+    here=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    apt-get indextargets --format '$(SITE) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 'Target-Of: deb' |
+        awk -v here="$here" -v to="$1" '$2 == here || index($2, here "-") == 1 {
+            print "deb " $1 " " to substr($2, length(here) + 1) " " $3 }' | sort -u
+}
+
 # Configures once, then builds incrementally: build FOLDER [cmake options].
 # Builds the whole project, or the CMake project in $SOURCE when that is set.
 build() {
