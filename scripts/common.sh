@@ -13,6 +13,12 @@ PACKAGES=(
     libwayland-dev xwayland kwin-wayland iproute2 ibus ibus-libpinyin ibus-anthy
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
+# KWin draws title bars with a decoration plugin: Debian 12's kwin-wayland has
+# one of its own (Aurorae); from Debian 13 on, it comes with Breeze's.
+case $(. /etc/os-release && echo "$ID/${VERSION_CODENAME:-}") in
+    debian/bookworm) ;;
+    debian/*) PACKAGES+=(kwin-style-breeze) ;;
+esac
 
 # What scripts/package needs to build the source and binary packages, to check
 # them as Debian does (on this machine, or in the fresh system --clean-root
