@@ -20,11 +20,19 @@ import tty
 
 PROGRAM, REPLAY = sys.argv[1:3]
 
-# Orca's log gives each utterance as "SPEECH OUTPUT: 'text'" and the voice;
-# key echo puts a blank before the voice. A text may run over several lines.
+# Orca's log gives each utterance as "SPEECH OUTPUT: 'text'" and the voice.
+# A text may run over several lines.
 STAMP = re.compile(r'^\d\d:\d\d:\d\d\.\d+ - ')
 SPEECH = re.compile(r'^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: \'')
-VOICE = re.compile(r'\'( ?)\{[^{}]*\}$')
+VOICE = re.compile(r'\' ?\{[^{}]*\}$')
+# Echo is what Orca says of a key as it handles the key (Orca 43 echoes
+# letters so too), or of text it takes as typed (Orca 48's letters); each
+# such block of Orca's work ends in a line of carets.
+ECHO_STARTS = re.compile(r'^vvvvv PROCESS ATSPI_KEY_|Insertion is believed to be echoable$')
+BLOCK_ENDS = '^^^^^ '
+# What Orca logs as it enters its main loop, listening from then on: Orca 43
+# starts "the registry", Orca 48 names AT-SPI's event loop.
+LISTENING = ('ORCA: Starting registry', 'ORCA: Starting Atspi main event loop')
 INDENT = len('00:00:00.000000 - ')
 
 # How long nothing more may be said for an utterance to count as said once.
@@ -65,7 +73,7 @@ class Log:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        rest, text = b'', None
+        rest, text, echoing, echo = b'', None, False, False
         while True:
             try:
                 data = os.read(self.master, 65536)
@@ -79,15 +87,19 @@ class Log:
                     line = raw.decode('utf-8', 'replace')
                     self.copy.write(line + '\n')
                     self.lines.append(line)
+                    if ECHO_STARTS.search(line):
+                        echoing = True
+                    elif line.startswith(BLOCK_ENDS):
+                        echoing = False
                     if text is not None and STAMP.match(line):
                         text = None  # an utterance whose end was lost
                     if text is None and SPEECH.match(line):
-                        text = line[SPEECH.match(line).end():]
+                        text, echo = line[SPEECH.match(line).end():], echoing
                     elif text is not None:
                         # Orca indents the lines after the first by its time stamp's width.
                         text += '\n' + (line[INDENT:] if line.startswith(' ' * INDENT) else line)
                     if text is not None and (end := VOICE.search(text)):
-                        self.said.append((text[:end.start()], end.group(1) == ' '))
+                        self.said.append((text[:end.start()], echo))
                         text = None
                 self.copy.flush()
                 self.last = time.monotonic()
@@ -306,7 +318,7 @@ def attempt(log_path):
             started.append(orca)
             # Orca's last step of starting: it listens from here on.
             up = log.wait(lambda: orca.poll() is not None or any(
-                line.endswith('ORCA: Starting registry') for line in log.lines), 60)
+                line.endswith(LISTENING) for line in log.lines), 60)
             if orca.poll() is not None and other_orca():
                 skip('another Orca started for this user meanwhile')
             if check(up and orca.poll() is None, 'Orca starts'):
