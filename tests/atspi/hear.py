@@ -30,6 +30,8 @@ VOICE = re.compile(r'\' ?\{[^{}]*\}$')
 # such block of Orca's work ends in a line of carets.
 ECHO_STARTS = re.compile(r'^vvvvv PROCESS ATSPI_KEY_|Insertion is believed to be echoable$')
 BLOCK_STARTS, BLOCK_ENDS = 'vvvvv ', '^^^^^ '
+# The block in which Orca reads a description that changed (Orca 43 and 48 name it so).
+DESCRIPTION_CHANGED = re.compile(r'OBJECT EVENT object:property-change:accessible-description', re.IGNORECASE)
 # What Orca logs as it enters its main loop, listening from then on: Orca 43
 # starts "the registry", Orca 48 names AT-SPI's event loop.
 LISTENING = ('ORCA: Starting registry', 'ORCA: Starting Atspi main event loop')
@@ -64,6 +66,7 @@ class Log:
 
     def __init__(self, path):
         self.said = []  # (text, is key echo, the block of Orca's work it was said in)
+        self.blocks = {}  # each block's first line
         self.lines = []
         self.last = time.monotonic()
         self.copy = open(path, 'w', encoding='utf-8')
@@ -89,6 +92,7 @@ class Log:
                     self.lines.append(line)
                     if line.startswith(BLOCK_STARTS):
                         block += 1
+                        self.blocks[block] = line
                     if ECHO_STARTS.search(line):
                         echoing = True
                     elif line.startswith(BLOCK_ENDS):
@@ -125,14 +129,15 @@ class Log:
             while (now := time.monotonic()) - self.last < SETTLED and now < end:
                 self.changed.wait(SETTLED - (now - self.last))
 
-    def words(self, since=0):
+    def words(self, since=0, of_changes=True):
         """What Orca said from utterance since on, key echo left out: what it
         said in one block of its work as one text (Orca 48 says a
-        notification's role and its text apart, Orca 43 at once)."""
+        notification's role and its text apart, Orca 43 at once). Without
+        of_changes, also what it read of a description that changed."""
         with self.changed:
             words, last = [], None
             for text, echo, block in self.said[since:]:
-                if echo:
+                if echo or (not of_changes and DESCRIPTION_CHANGED.search(self.blocks.get(block, ''))):
                     continue
                 if block == last:
                     words[-1] += ' ' + text
@@ -164,8 +169,9 @@ def said(text):
 
 
 def prompt_said(question):
-    # Orca 48 reads the prompt's label after its message, Orca 43 does not.
-    return lambda u: any(said(f'Tabwright dialog {question}{label}')(u) for label in ('', ' ' + question))
+    # The dialog with its message (Orca 43), and then its label (Orca 48); or
+    # the dialog and at once its entry, which the message names (Orca 48).
+    return lambda u: any(said(f'Tabwright dialog {question}{then}')(u) for then in ('', ' ' + question, ' text'))
 
 
 class Session:
@@ -199,13 +205,15 @@ class Session:
 
     def once(self, key, what, text):
         """After key, text is heard, and nothing else in a quiet while: no
-        second time, and no focus change."""
+        second time, and no focus change. Orca 48 also reads the new
+        description of the control the key was pressed on (Add to statement
+        tells what it would add next): its own feedback, left out here."""
         self.log.settle()
         start = self.mark = len(self.log.said)
         self.keys(key)
         if self.expect(what, said(text)):
             time.sleep(QUIET)
-            heard = self.log.words(start)
+            heard = self.log.words(start, of_changes=False)
             check(len(heard) == 1, f'    once, and nothing else: {heard}')
         self.mark = len(self.log.said)
 
