@@ -13,6 +13,12 @@ PACKAGES=(
     libwayland-dev xwayland kwin-wayland iproute2 ibus ibus-libpinyin ibus-anthy
     fonts-liberation2 fonts-roboto-unhinted fonts-cherrybomb fonts-roboto-slab
 )
+# KWin draws title bars with a decoration plugin: Debian 12's kwin-wayland has
+# one of its own (Aurorae); from Debian 13 on, it comes with Breeze's.
+case $(. /etc/os-release && echo "$ID/${VERSION_CODENAME:-}") in
+    debian/bookworm) ;;
+    debian/*) PACKAGES+=(kwin-style-breeze) ;;
+esac
 
 # What scripts/package needs to build the source and binary packages, to check
 # them as Debian does (on this machine, or in the fresh system --clean-root
@@ -85,6 +91,17 @@ apt_config_waiting() {
         [ ! -f /etc/apt/apt.conf ] || echo '#include "/etc/apt/apt.conf";'
         echo "DPkg::Lock::Timeout \"$APT_LOCK_TIMEOUT\";"
     } >"$1"
+}
+
+# The apt sources of the Debian release $1 in the archive this machine's apt
+# fetches its own release from: the same suites (the release, its updates,
+# its security fixes) and components, under the other release's name.
+release_sources() {
+    local here
+    here=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    apt-get indextargets --format '$(SITE) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 'Target-Of: deb' |
+        awk -v here="$here" -v to="$1" '$2 == here || index($2, here "-") == 1 {
+            print "deb " $1 " " to substr($2, length(here) + 1) " " $3 }' | sort -u
 }
 
 # Configures once, then builds incrementally: build FOLDER [cmake options].

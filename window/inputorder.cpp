@@ -167,11 +167,34 @@ void InputOrder::step(Input input)
         deliverLater();
 }
 
+// Qt's own commit() commits what its input context knows of: Qt 6.8's IBus
+// context, with IBus 1.5.32, knows nothing and clears the text shown as
+// composing. So the text the focus widget shows is committed here, to it,
+// and the input method is then only told to forget it: its
+// commit() as well would commit the text twice where it does know (Qt 6.4).
 void InputOrder::settle()
 {
     QInputMethod *method = QGuiApplication::inputMethod();
-    method->commit();
+    const QPointer<QObject> at = m_now.composingAt;
+    const QString text = m_now.composing;
+    if (at && at == QGuiApplication::focusObject() && !text.isEmpty()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        send(at, &commit);
+    } else {
+        method->commit();
+    }
     method->reset();
+}
+
+// An input method's text has reached the widget: what it shows composing there.
+void InputOrder::delivered(QObject *receiver, const QEvent &event)
+{
+    if (event.type() != QEvent::InputMethod)
+        return;
+    const auto &text = static_cast<const QInputMethodEvent &>(event);
+    m_now.composingAt = receiver;
+    m_now.composing = text.preeditString();
 }
 
 // The text an input method composed after the awaited input goes after it.
@@ -222,8 +245,10 @@ std::optional<InputOrder::Input> InputOrder::inputOf(QObject *watched, const QEv
 
 bool InputOrder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event == m_now.forwarding)
+    if (event == m_now.forwarding) {
+        delivered(watched, *event);
         return false;
+    }
     const std::optional<Input> input = inputOf(watched, *event);
     if (!input)
         return false;
@@ -234,6 +259,8 @@ bool InputOrder::eventFilter(QObject *watched, QEvent *event)
     }
     const bool release = meetAwaited(*event);
     const bool handled = arrive(*input, event);
+    if (!handled)
+        delivered(watched, *event);
     if (release)
         releaseHeld();
     return handled;
@@ -280,6 +307,13 @@ bool InputOrder::arrive(Input input, QEvent *event)
     qCDebug(lcInput) << input << event->type() << "in" << m_now.state << "kept" << m_now.kept.size() << "to"
                      << row.to << (qts ? "Qt's way" : "")
                      << (isKey(event->type()) ? static_cast<QKeyEvent *>(event)->key() : 0);
+    // Qt moves the focus to what a press lands on through the input
+    // method's commit(), which may lose what is composing (see settle());
+    // a press the window system did not tell as read (XInput's) settles here,
+    // before Qt delivers it.
+    if (event->type() == QEvent::MouseButtonPress && (row.to == To::Form || row.to == To::Prompt) &&
+        !m_now.composing.isEmpty())
+        settle();
     if (qts)
         return false;
     switch (row.to) {

@@ -199,6 +199,8 @@ private:
         std::deque<Kept> held;         // an input method's text waiting for it
         bool settledAsRead = false;    // it was delivered with no operation running, and settled as read
         QPointer<QWidget> pressedOn;   // where a click delivered by hand was pressed
+        QPointer<QObject> composingAt; // where an input method's text delivered last shows composing
+        QString composing;             // and what it shows there
         QEvent *forwarding = nullptr;  // sent on by this, not to be filtered again
     };
 
@@ -215,6 +217,7 @@ private:
     void deliverLater();
     void deliverKept();
     void send(QObject *receiver, QEvent *event);
+    void delivered(QObject *receiver, const QEvent &event);
     bool promptUp() const;
 
     QWidget *const m_form;

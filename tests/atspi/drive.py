@@ -48,6 +48,18 @@ GROUPS = {
              ('Date', 'check box')],
 }
 
+# Roles by what they are, not by the name a release gives them: AT-SPI 2.56
+# calls the push button's role "button".
+ROLES = {'text': pyatspi.ROLE_TEXT, 'push button': pyatspi.ROLE_PUSH_BUTTON, 'label': pyatspi.ROLE_LABEL,
+         'check box': pyatspi.ROLE_CHECK_BOX, 'panel': pyatspi.ROLE_PANEL, 'dialog': pyatspi.ROLE_DIALOG,
+         'filler': pyatspi.ROLE_FILLER}
+
+
+def role_of(obj):
+    kind = obj.getRole()
+    return next((name for name, value in ROLES.items() if value == kind), obj.getRoleName())
+
+
 failures = []
 events = []
 context = GLib.MainContext.default()
@@ -63,8 +75,8 @@ def check(ok, what):
 def on_event(event):
     try:
         source = event.source
-        entry = (event.type, source.name, source.getRoleName(), event.detail1)
-        if source.getRoleName() == 'dialog':
+        entry = (event.type, source.name, role_of(source), event.detail1)
+        if role_of(source) == 'dialog':
             entry += (source.description,)
     except Exception:  # the object is already gone, as a closed prompt's children are
         entry = (event.type, '(gone)', '', event.detail1)
@@ -100,7 +112,7 @@ def walk(obj):
 
 def find(root, name, role):
     for obj in walk(root):
-        if obj.name == name and obj.getRoleName() == role:
+        if obj.name == name and role_of(obj) == role:
             return obj
     return None
 
@@ -118,7 +130,7 @@ def windows(app, role):
     """The shown windows of a role: the one prompt window is shown again for each question."""
     app.clear_cache()
     return [w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
-            if w is not None and w.getRoleName() == role and 'showing' in states(w)]
+            if w is not None and role_of(w) == role and 'showing' in states(w)]
 
 
 def do(obj, action):
@@ -132,7 +144,7 @@ def check_tree(window):
         holder = window if group is None else find(window, group, 'panel')
         if not check(holder is not None, f'group {group} is there'):
             continue
-        children = [(c.name, c.getRoleName()) for c in walk(holder)
+        children = [(c.name, role_of(c)) for c in walk(holder)
                     if c.getIndexInParent() >= 0 and c.parent == holder]
         for member in members:
             check(member in children, f'{member[1]} "{member[0]}" is in {group or "the window"}')
@@ -143,7 +155,7 @@ def check_tree(window):
                       and parent.getChildAtIndex(obj.getIndexInParent()) == obj,
                       f'"{member[0]}" reports {group} as its parent')
     for panel in walk(window):
-        if panel.getRoleName() == 'panel' and panel.name:
+        if role_of(panel) == 'panel' and panel.name:
             check(panel.childCount > 0, f'named group "{panel.name}" is not empty')
     for box in BOXES:
         obj = find(window, box, 'check box')
@@ -153,7 +165,7 @@ def check_tree(window):
 
 def focused(app):
     app.clear_cache()
-    return [(o.name, o.getRoleName()) for o in walk(app) if 'focused' in states(o)]
+    return [(o.name, role_of(o)) for o in walk(app) if 'focused' in states(o)]
 
 
 def quiet_until_focused(question, start):

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """A blind user's session, by keyboard alone, with Orca listening: Make New
 Table, a column with a length and NOT NULL, a check list, a composite key,
-each followed by Add to statement, then undo and redo. Orca runs with speech
-off and logs what it would say; this reads the log as it grows and checks, in
+each followed by Add to statement, then undo and redo. Orca runs with no
+speech server and logs what it would say; this reads the log as it grows and checks, in
 order, each prompt's message and each added line, heard once, and the undo.
 Usage: hear.py PROGRAM REPLAY (the composer replay tool). Needs an X server
 with a window manager and a session bus, which it puts the accessibility bus on.
@@ -20,11 +20,21 @@ import tty
 
 PROGRAM, REPLAY = sys.argv[1:3]
 
-# Orca's log gives each utterance as "SPEECH OUTPUT: 'text'" and the voice;
-# key echo puts a blank before the voice. A text may run over several lines.
+# Orca's log gives each utterance as "SPEECH OUTPUT: 'text'" and the voice.
+# A text may run over several lines.
 STAMP = re.compile(r'^\d\d:\d\d:\d\d\.\d+ - ')
 SPEECH = re.compile(r'^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: \'')
-VOICE = re.compile(r'\'( ?)\{[^{}]*\}$')
+VOICE = re.compile(r'\' ?\{[^{}]*\}$')
+# Echo is what Orca says of a key as it handles the key (Orca 43 echoes
+# letters so too), or of text it takes as typed (Orca 48's letters); each
+# such block of Orca's work ends in a line of carets.
+ECHO_STARTS = re.compile(r'^vvvvv PROCESS ATSPI_KEY_|Insertion is believed to be echoable$')
+BLOCK_STARTS, BLOCK_ENDS = 'vvvvv ', '^^^^^ '
+# The block in which Orca reads a description that changed (Orca 43 and 48 name it so).
+DESCRIPTION_CHANGED = re.compile(r'OBJECT EVENT object:property-change:accessible-description', re.IGNORECASE)
+# What Orca logs as it enters its main loop, listening from then on: Orca 43
+# starts "the registry", Orca 48 names AT-SPI's event loop.
+LISTENING = ('ORCA: Starting registry', 'ORCA: Starting Atspi main event loop')
 INDENT = len('00:00:00.000000 - ')
 
 # How long nothing more may be said for an utterance to count as said once.
@@ -55,7 +65,8 @@ class Log:
     to a file."""
 
     def __init__(self, path):
-        self.said = []  # (text, is key echo)
+        self.said = []  # (text, is key echo, the block of Orca's work it was said in)
+        self.blocks = {}  # each block's first line
         self.lines = []
         self.last = time.monotonic()
         self.copy = open(path, 'w', encoding='utf-8')
@@ -65,7 +76,7 @@ class Log:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        rest, text = b'', None
+        rest, text, echoing, echo, block = b'', None, False, False, 0
         while True:
             try:
                 data = os.read(self.master, 65536)
@@ -79,15 +90,22 @@ class Log:
                     line = raw.decode('utf-8', 'replace')
                     self.copy.write(line + '\n')
                     self.lines.append(line)
+                    if line.startswith(BLOCK_STARTS):
+                        block += 1
+                        self.blocks[block] = line
+                    if ECHO_STARTS.search(line):
+                        echoing = True
+                    elif line.startswith(BLOCK_ENDS):
+                        echoing = False
                     if text is not None and STAMP.match(line):
                         text = None  # an utterance whose end was lost
                     if text is None and SPEECH.match(line):
-                        text = line[SPEECH.match(line).end():]
+                        text, echo = line[SPEECH.match(line).end():], echoing
                     elif text is not None:
                         # Orca indents the lines after the first by its time stamp's width.
                         text += '\n' + (line[INDENT:] if line.startswith(' ' * INDENT) else line)
                     if text is not None and (end := VOICE.search(text)):
-                        self.said.append((text[:end.start()], end.group(1) == ' '))
+                        self.said.append((text[:end.start()], echo, block))
                         text = None
                 self.copy.flush()
                 self.last = time.monotonic()
@@ -111,15 +129,49 @@ class Log:
             while (now := time.monotonic()) - self.last < SETTLED and now < end:
                 self.changed.wait(SETTLED - (now - self.last))
 
-    def words(self, since=0):
-        """What Orca said from utterance since on, key echo left out."""
+    def words(self, since=0, of_changes=True):
+        """What Orca said from utterance since on, key echo left out: what it
+        said in one block of its work as one text (Orca 48 says a
+        notification's role and its text apart, Orca 43 at once). Without
+        of_changes, also what it read of a description that changed."""
         with self.changed:
-            return [text for text, echo in self.said[since:] if not echo]
+            words, last = [], None
+            for text, echo, block in self.said[since:]:
+                if echo or (not of_changes and DESCRIPTION_CHANGED.search(self.blocks.get(block, ''))):
+                    continue
+                if block == last:
+                    words[-1] += ' ' + text
+                else:
+                    words.append(text)
+                last = block
+            return words
+
+    def heard(self, wanted, since):
+        """Where in the utterances from since on wanted() first accepts what
+        follows one after another in one block of Orca's work, or None; key
+        echo left out."""
+        with self.changed:
+            spoken = [(i, text, block) for i, (text, echo, block) in enumerate(self.said) if i >= since and not echo]
+            for n, (_, _, block) in enumerate(spoken):
+                text = None
+                for i, more, other in spoken[n:]:
+                    if other != block:
+                        break
+                    text = more if text is None else text + ' ' + more
+                    if wanted(text):
+                        return i + 1
+            return None
 
 
 def said(text):
     # Orca ends a name in a letter or digit with a full stop.
     return lambda u: u == text or u == text + '.'
+
+
+def prompt_said(question):
+    # The dialog with its message (Orca 43), and then its label (Orca 48); or
+    # the dialog and at once its entry, which the message names (Orca 48).
+    return lambda u: any(said(f'Tabwright dialog {question}{then}')(u) for then in ('', ' ' + question, ' text'))
 
 
 class Session:
@@ -159,26 +211,22 @@ class Session:
 
     def expect(self, what, wanted, seconds=30):
         """Waits for an utterance, after the last one expected, that wanted() accepts."""
-        def found():
-            for i in range(self.mark, len(self.log.said)):
-                text, echo = self.log.said[i]
-                if not echo and wanted(text):
-                    return i + 1
-            return None
-        at = self.log.wait(found, seconds)
+        at = self.log.wait(lambda: self.log.heard(wanted, self.mark), seconds)
         if check(at is not None, what):
             self.mark = at
         return at is not None
 
     def once(self, key, what, text):
         """After key, text is heard, and nothing else in a quiet while: no
-        second time, and no focus change."""
+        second time, and no focus change. Orca 48 also reads the new
+        description of the control the key was pressed on (Add to statement
+        tells what it would add next): its own feedback, left out here."""
         self.log.settle()
         start = self.mark = len(self.log.said)
         self.keys(key)
         if self.expect(what, said(text)):
             time.sleep(QUIET)
-            heard = self.log.words(start)
+            heard = self.log.words(start, of_changes=False)
             check(len(heard) == 1, f'    once, and nothing else: {heard}')
         self.mark = len(self.log.said)
 
@@ -186,13 +234,14 @@ class Session:
         """The line where Orca moved to the prompt's entry without a word for
         the prompt, in the log from line start on, or None."""
         heard = f"SPEECH OUTPUT: 'Tabwright dialog {question}"
-        moved = re.compile(r'ORCA: Changing locusOfFocus from .* to \[text \| ' + re.escape(question) +
-                           r'\]\. Notify: False$')
+        # Orca 43, then Orca 48.
+        moved = re.compile(r'(ORCA: Changing locusOfFocus|FOCUS MANAGER: Changing locus of focus) from .* to '
+                           r'\[text(?: \| |: \')' + re.escape(question) + r'\'?\]\. Notify: False$')
         for line in self.log.lines[start:]:
             if heard in line:
                 return None
-            if moved.search(line):
-                return line
+            if found := moved.search(line):
+                return line[found.start():]
         return None
 
     def prompts(self, opener, questions, answers):
@@ -217,11 +266,10 @@ class Session:
         for question, answer in zip(questions, answers):
             # Keys go to the prompt once it is the active window, which Orca says.
             start = self.sent
-            wanted = said(f'Tabwright dialog {question}')
-            found = self.log.wait(lambda: self.silent(question, start) or any(
-                not echo and wanted(text) for text, echo in self.log.said[self.mark:]), 30)
+            wanted = prompt_said(question)
+            found = self.log.wait(lambda: self.silent(question, start) or self.log.heard(wanted, self.mark), 30)
             if silent := self.silent(question, start):
-                raise OrcaFellBehind(question, silent[silent.index('ORCA:'):])
+                raise OrcaFellBehind(question, silent)
             if not self.expect(f'the prompt is heard with its message "{question}"', wanted, 0 if found else 1):
                 return
             self.let_go()
@@ -291,7 +339,8 @@ def session(log):
     s.expect('Tab goes round to the statement', said('Statement text'))
     deleted = len(log.lines)
     s.keys('ctrl+z')
-    check(log.wait(lambda: any('object:text-changed:delete for [text | Statement]' in line
+    # Orca 43 names the box "[text | Statement]", Orca 48 "[text: 'Statement']".
+    check(log.wait(lambda: any(re.search(r"object:text-changed:delete for \[text(: 'Statement'| \| Statement)\]", line)
                                for line in log.lines[deleted:]), 30),
           'Ctrl+Z in the box takes the key line out')
     time.sleep(QUIET)
@@ -330,14 +379,20 @@ def attempt(log_path):
             started.append(subprocess.Popen(['/usr/libexec/at-spi-bus-launcher',
                                              '--launch-immediately', '--a11y=1'],
                                             stdout=subprocess.DEVNULL))
-            orca = subprocess.Popen(['orca', '--disable', 'speech', '--user-prefs', prefs,
+            # Speech on, with no speech server to reach or start: Orca logs
+            # all it would say, and says nothing. (Orca 48 with speech off
+            # leaves its messages, the notifications among them, unsaid.)
+            nowhere = os.path.join(prefs, 'no-speech-dispatcher')
+            orca = subprocess.Popen(['orca', '--enable', 'speech', '--user-prefs', prefs,
                                      '--debug-file', os.ttyname(log.slave)],
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
+                                    stderr=subprocess.DEVNULL,
+                                    env=dict(os.environ, SPEECHD_ADDRESS='unix_socket:' + nowhere,
+                                             SPEECHD_CMD=nowhere))
             started.append(orca)
             # Orca's last step of starting: it listens from here on.
             up = log.wait(lambda: orca.poll() is not None or any(
-                line.endswith('ORCA: Starting registry') for line in log.lines), 60)
+                line.endswith(LISTENING) for line in log.lines), 60)
             if orca.poll() is not None and other_orca():
                 skip('another Orca started for this user meanwhile')
             if check(up and orca.poll() is None, 'Orca starts'):

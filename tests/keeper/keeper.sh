@@ -317,9 +317,15 @@ server_ends)
     ;;
 manager)
     command -v xfce4-clipman >/dev/null || skip "xfce4-clipman is not installed"
-    xfce4-clipman >"$work/clipman.log" 2>&1 &
+    command -v dbus-daemon >/dev/null || skip "dbus-daemon is not installed"
+    # The session bus an Xfce session gives it: xfce4-clipman 1.6.6 reads its
+    # settings over it, and ends where there is none.
+    dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>"$work/dbus.log" &
     XSESSION_PIDS+=($!)
-    within 100 eval '[ "$("$probe" owner CLIPBOARD_MANAGER)" != 0 ]' || fail "xfce4-clipman did not take CLIPBOARD_MANAGER"
+    within 100 test -s "$work/bus" || fail "the session bus did not start: $(cat "$work/dbus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus") xfce4-clipman >"$work/clipman.log" 2>&1 &
+    XSESSION_PIDS+=($!)
+    within 100 eval '[ "$("$probe" owner CLIPBOARD_MANAGER)" != 0 ]' || fail "xfce4-clipman did not take CLIPBOARD_MANAGER: $(tail -5 "$work/clipman.log")"
     compose_and_copy
     quit_by_dragon
     start=$(date +%s%N)
@@ -509,10 +515,11 @@ weston)
     }
     # The pointer, at X, Y in Weston's window, meets the program's window at
     # its last enter or motion; ORIGIN_X, ORIGIN_Y are then that window's top
-    # left in Weston's window.
+    # left in Weston's window. (libwayland 1.23 writes an object's id after
+    # "#", 1.21 after "@".)
     met() {
         local line
-        line=$(grep -E 'wl_pointer@[0-9]+\.(enter|motion)\(' "$work/program.log" | tail -1)
+        line=$(grep -E 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$work/program.log" | tail -1)
         [ -n "$line" ] || return 1
         eval "$(sed -E 's/.*\(([^)]*)\).*/\1/' <<<"$line" | awk -F', ' -v x="$1" -v y="$2" \
             '{ printf "ORIGIN_X=%d ORIGIN_Y=%d\n", x - $(NF - 1), y - $NF }')"
@@ -533,7 +540,7 @@ weston)
     pointed $((ORIGIN_X + 30)) $((ORIGIN_Y + 60)) || fail "the pointer lost the window$(logs)"
     # Qt draws the title bar into the window: the widgets lie below it and
     # inside its border, as far in as the window is bigger than the form (799 by 478).
-    size=$(grep -E -- '-> wl_shm_pool@[0-9]+\.create_buffer\(' "$work/program.log" |
+    size=$(grep -E -- '-> wl_shm_pool[@#][0-9]+\.create_buffer\(' "$work/program.log" |
         sed -E 's/.*\(([^)]*)\).*/\1/' | awk -F', ' '$3 > 700 { print $3, $4 }' | tail -1)
     [ -n "$size" ] || fail "no window buffer in the program's log$(logs)"
     read -r width height <<<"$size"

@@ -109,6 +109,14 @@ stop_program() {
     pid=
 }
 
+# The program's protocol trace, one message a line as "-> " for a request
+# (nothing for an event) and interface@id.message(arguments), whatever
+# libwayland's release: 1.23 names each message's queue first ("{Default
+# Queue} ") and writes an object's id after "#" where 1.21 writes "@".
+trace() {
+    sed -En 's/^\[ *[0-9]+\.[0-9]+\] (\{[^}]*\} )?( -> )?/\2/; T; s/^ -> /-> /; s/\b([a-z_0-9]+)#([0-9]+)/\1@\2/g; p' "$log"
+}
+
 # Everything on stderr that is not the protocol trace is a warning, but for
 # one line holding each of the comma-separated words in $said, where set.
 said=
@@ -132,26 +140,37 @@ expect_quiet() {
 expect_native() {
     local i
     for i in $(seq 150); do
-        grep -Eq 'wl_surface@[0-9]+\.attach\(wl_buffer' "$log" && break
+        trace | grep -E '^-> wl_surface@[0-9]+\.attach\(wl_buffer' >/dev/null && break
         running || fail "it ended"
         sleep 0.1
     done
-    grep -Eq 'wl_surface@[0-9]+\.attach\(wl_buffer' "$log" || fail "no frame reached the compositor"
+    trace | grep -E '^-> wl_surface@[0-9]+\.attach\(wl_buffer' >/dev/null || fail "no frame reached the compositor"
     # The compositor's answer to the first frame, once the program has read it.
     for i in $(seq 150); do
-        awk '/\.attach\(wl_buffer/ { a = 1 } a && /^\[ *[0-9.]+\] wl_callback[@#][0-9]+\.done\(/ { f = 1 } END { exit !f }' "$log" && break
+        trace | awk '/^-> wl_surface@[0-9]+\.attach\(wl_buffer/ { a = 1 } a && /^wl_callback@[0-9]+\.done\(/ { f = 1 } END { exit !f }' && break
         sleep 0.1
     done
     running || fail "it did not keep running"
-    local app_id min max mode
-    app_id=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_app_id\("[^"]*"\)' "$log" | tail -1 | sed 's/.*("\(.*\)")/\1/' || true)
-    min=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_min_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
-    max=$(grep -Eo 'xdg_toplevel@[0-9]+\.set_max_size\([0-9]+, [0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
+    local app_id min max mode geometry form
+    app_id=$(trace | grep -Eo '^-> xdg_toplevel@[0-9]+\.set_app_id\("[^"]*"\)' | tail -1 | sed 's/.*("\(.*\)")/\1/' || true)
+    min=$(trace | grep -Eo '^-> xdg_toplevel@[0-9]+\.set_min_size\([0-9]+, [0-9]+\)' | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
+    max=$(trace | grep -Eo '^-> xdg_toplevel@[0-9]+\.set_max_size\([0-9]+, [0-9]+\)' | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
     # The decoration's configure event: 1 the client draws its title bar, 2 the compositor does.
-    mode=$(grep -Eo 'zxdg_toplevel_decoration_v1@[0-9]+\.configure\([0-9]+\)' "$log" | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
-    echo "  app_id \"$app_id\", min size $min, max size $max, decoration mode ${mode:-none}"
+    mode=$(trace | grep -Eo '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\([0-9]+\)' | tail -1 | sed 's/.*(\(.*\))/\1/' || true)
+    # The window's part that is the form, opaque inside any title bar and
+    # border Qt draws: the region last given to set_opaque_region.
+    form=$(trace | awk '/^-> wl_region@[0-9]+\.add\(/ { split($2, id, /[@.]/); sub(/^[^(]*\(/, "", $0); sub(/\)$/, "", $0); added[id[2]] = $0 }
+        /^-> wl_surface@[0-9]+\.set_opaque_region\(wl_region@/ { match($0, /wl_region@[0-9]+/); shown = added[substr($0, RSTART + 10, RLENGTH - 10)] }
+        END { n = split(shown, v, ", "); if (n == 4) print v[3] ", " v[4] }')
+    geometry=$(trace | grep -Eo '^-> xdg_surface@[0-9]+\.set_window_geometry\([0-9]+, [0-9]+, [0-9]+, [0-9]+\)' | tail -1 |
+        sed -E 's/.*\([0-9]+, [0-9]+, (.*)\)/\1/' || true)
+    echo "  app_id \"$app_id\", min size $min, max size $max, form $form in a window of ${geometry:-no set size}, decoration mode ${mode:-none}"
     [ "$app_id" = tabwright ] || fail "expected the app_id tabwright, which names its desktop entry"
-    [ "$min" = "799, 478" ] && [ "$max" = "799, 478" ] || fail "expected a fixed 799x478"
+    # A fixed size, in the window geometry's terms as xdg-shell has it (Qt 6.8
+    # counts its frame), or the form's alone (Qt 6.4).
+    [ "$form" = "799, 478" ] || fail "expected a form of 799x478"
+    [ "$min" = "$max" ] && { [ "$min" = "$form" ] || [ "$min" = "$geometry" ]; } ||
+        fail "expected a fixed size, the form's or its window's"
     [ "${1:-}" != server-side ] || [ "$mode" = 2 ] || fail "expected the compositor to draw the title bar"
     expect_quiet
 }
@@ -160,8 +179,8 @@ expect_native() {
 # start-up probe's round trip (the list of globals and one sync, binding none).
 expect_wayland() {
     local requests events
-    requests=$(sed -En 's/^\[ *[0-9]+\.[0-9]+\]  -> ([a-z_0-9]+@[0-9]+\.[a-z_]+)\(.*/\1/p' "$log" | paste -sd' ')
-    events=$(sed -En 's/^\[ *[0-9]+\.[0-9]+\] ([a-z_0-9]+@[0-9]+\.[a-z_]+)\(.*/\1/p' "$log" | sort -u | paste -sd' ')
+    requests=$(trace | sed -En 's/^-> ([a-z_0-9]+@[0-9]+\.[a-z_]+)\(.*/\1/p' | paste -sd' ')
+    events=$(trace | sed -En 's/^([a-z_0-9]+@[0-9]+\.[a-z_]+)\(.*/\1/p' | sort -u | paste -sd' ')
     echo "  Wayland requests: ${requests:-none}; events: ${events:-none}"
     if [ "${1:-}" = probe ]; then
         [ "$requests" = "wl_display@1.get_registry wl_display@1.sync" ] || fail "expected the probe's two requests alone"

@@ -13,6 +13,7 @@
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -34,6 +35,8 @@ private slots:
     void keysAtAClosedPromptReachTheForm();
     void textComposedAfterAChordGoesBeforeTheKeysAfterIt();
     void aKeyAfterAChordThatNeverComesLetsItsTextGo();
+    void composingIsCommittedBeforeAChordOrAPress_data();
+    void composingIsCommittedBeforeAChordOrAPress();
     void walkTheTable_data();
     void walkTheTable();
 
@@ -333,6 +336,33 @@ void InputOrderTest::aKeyAfterAChordThatNeverComesLetsItsTextGo()
     QCOMPARE(f.box->text(), QString()); // held for the chord
     f.keyAt(ReadAheadForm::chordTime + 5, Qt::Key_X, QStringLiteral("x"));
     QTRY_COMPARE(f.box->text(), QStringLiteral("\u304Bx"));
+}
+
+// What an input method shows as being composed in the box is committed where
+// it stands before a chord read or a press acts, whether or not the
+// platform's input context knows of it (here, with no input method, none does).
+void InputOrderTest::composingIsCommittedBeforeAChordOrAPress_data()
+{
+    QTest::addColumn<bool>("press");
+    QTest::newRow("a chord read") << false;
+    QTest::newRow("a press on a button, which takes the focus") << true;
+}
+
+void InputOrderTest::composingIsCommittedBeforeAChordOrAPress()
+{
+    QFETCH(bool, press);
+    ReadAheadForm f;
+    auto *button = new QPushButton(QStringLiteral("Add"), &f.form);
+    button->move(0, 40);
+    QVERIFY(f.show());
+    QInputMethodEvent composing(QStringLiteral("\u304B"), {});
+    QCoreApplication::sendEvent(f.box, &composing);
+    QCOMPARE(f.box->text(), QString()); // shown as being composed, not yet text
+    if (press)
+        QTest::mouseClick(f.form.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    else
+        f.chordRead();
+    QCOMPARE(f.box->text(), QStringLiteral("\u304B"));
 }
 
 // The input order's table, row by row, over a form of its own with its one
