@@ -213,6 +213,25 @@ protected:
         std::function<void(QWidget *)> m_then;
     };
 
+    // Sends opening, which opens a prompt, and then keys at once, as soon as
+    // that prompt has the keyboard. False where either was not sent, or the
+    // prompt never had the keyboard.
+    [[nodiscard]] bool typeOnceThePromptHasTheKeyboard(const QStringList &opening, const QStringList &keys)
+    {
+        bool typed = false;
+        OnPromptShown onShow([&](QWidget *prompt) {
+            QMetaObject::invokeMethod(
+                &onShow,
+                [&, prompt] {
+                    typed = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == prompt->windowHandle(); },
+                                            5000) &&
+                            typeKeys(keys, 0);
+                },
+                Qt::QueuedConnection);
+        });
+        return typeKeys(opening, 0) && QTest::qWaitFor([&] { return typed; }, 10000);
+    }
+
     // Waits until the program has handled every event the X server sent it
     // before this call (X11 only): a property it changes on its own window
     // comes back to it as an event behind all of them. False where there is

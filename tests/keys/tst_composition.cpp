@@ -223,21 +223,10 @@ void CompositionTest::clickedThenAnAccentedName()
     const QStringList name = keyNames({"dead_acute", "e", "M", "P", "Return"});
     bool typed = false;
     switch (moment) {
-    case Moment::After: {
-        OnPromptShown onShow([&](QWidget *prompt) {
-            QMetaObject::invokeMethod(
-                &onShow,
-                [&, prompt] {
-                    typed = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == prompt->windowHandle(); },
-                                            5000) &&
-                            typeKeys(name, 0);
-                },
-                Qt::QueuedConnection);
-        });
-        QVERIFY(typeKeys(click, 0));
-        QVERIFY2(QTest::qWaitFor([&] { return typed; }, 10000), "the prompt never had the keyboard");
+    case Moment::After:
+        typed = typeOnceThePromptHasTheKeyboard(click, name);
+        QVERIFY2(typed, "the prompt never had the keyboard");
         break;
-    }
     case Moment::Before:
         // Weston reads X11's input itself and passes it on at its own pace, as
         // the program goes on: nothing holds it all back until then.

@@ -94,19 +94,7 @@ void InputMethodTest::composedAfterOpening()
     QVERIFY2(!composed.isEmpty() && composed.front().unicode() > 0x7f, qPrintable(composed));
 
     // The keys at once, as soon as the prompt has the keyboard.
-    bool typed = false;
-    OnPromptShown onShow([&](QWidget *prompt) {
-        QMetaObject::invokeMethod(
-            &onShow,
-            [&, prompt] {
-                typed = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == prompt->windowHandle(); },
-                                        5000) &&
-                        typeKeys(syllable + accept, 0);
-            },
-            Qt::QueuedConnection);
-    });
-    QVERIFY(typeKeys(opening, 0));
-    QVERIFY(QTest::qWaitFor([&] { return typed; }, 10000));
+    QVERIFY(typeOnceThePromptHasTheKeyboard(opening, syllable + accept));
     const QString expected = QStringLiteral("Adds this line to the statement: CREATE TABLE ") + composed + u'(';
     (void)QTest::qWaitFor([&] { return !openPrompt() && description() == expected; }, 5000);
     QVERIFY2(markerArrives(), "a key typed after the answer never reached the form");
