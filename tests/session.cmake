@@ -5,7 +5,7 @@
 # such test gets none of them, and a home of its own in the build tree; with
 # its own server, bus and home it shares nothing with the other tests or the
 # user's session, so ctest may run it beside anything. What is still shared
-# is declared where the test is: the processors (RUN_SERIAL), the user's Orca.
+# is declared where the test is: the processors (RUN_SERIAL).
 function(tabwright_own_session)
     foreach(test IN LISTS ARGN)
         set(home ${CMAKE_BINARY_DIR}/tests/home/${test})
