@@ -139,7 +139,8 @@ expect_quiet() {
 # requests; with "server-side", also that the compositor draws the title bar.
 expect_native() {
     local i
-    for i in $(seq 150); do
+    # A minute: a sanitized program on a machine whose every core is busy.
+    for i in $(seq 600); do
         trace | grep -E '^-> wl_surface@[0-9]+\.attach\(wl_buffer' >/dev/null && break
         running || fail "it ended"
         sleep 0.1
