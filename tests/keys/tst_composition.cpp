@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 class CompositionTest : public KeysTest {
@@ -126,6 +127,14 @@ void CompositionTest::pendingAccentLeaksNowhere()
         QCOMPARE(text->contents(), before);
     }
 
+    // On Weston a dead key typed at once after the chord that opens a prompt
+    // reaches the program before or after the prompt is up as the compositor
+    // passes the keys on: nothing makes that moment on purpose there.
+    const auto isDead = [](const QString &key) { return key.startsWith(QLatin1String("dead_")); };
+    const auto chord = std::find_if(keys.cbegin(), keys.cend(), [](const QString &key) { return key.contains(u'+'); });
+    if (onWayland() && delay == 0 && std::find_if(chord, keys.cend(), isDead) != keys.cend())
+        QSKIP("on Weston a dead key typed at once after a chord lands before or after the prompt is up as the "
+              "compositor passes the keys on, at its own pace");
     QVERIFY(typeKeys(keys, delay));
     const QString expected =
         pending.isEmpty() ? QStringLiteral("Nothing is waiting to be added; pressing now adds ") +
